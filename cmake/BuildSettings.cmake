@@ -1,0 +1,25 @@
+# Addresses and fiscal values that are settings of the build. Each is written into a generated
+# header and may be overridden at run time by an environment variable of the same name.
+set(PDV_BACKEND_URL "https://api.tarvik.com.br" CACHE STRING "Backend base URL")
+set(PDV_UPDATE_FEED_URL "https://updates.tarvik.com.br/tarvik/PDV/appcast.xml"
+    CACHE STRING "Update feed (appcast) URL")
+set(PDV_CEP_URL "https://viacep.com.br" CACHE STRING "Postal-code service base URL")
+set(PDV_DEFAULT_IMAGE_URL "https://cdn.tarvik.com.br/images/image_default.jpg"
+    CACHE STRING "Default product image URL")
+set(PDV_SOFTWARE_HOUSE_CNPJ "16716114000172"
+    CACHE STRING "Software house CNPJ carried by production SAT documents (14 digits)")
+
+foreach(url PDV_BACKEND_URL PDV_UPDATE_FEED_URL PDV_CEP_URL PDV_DEFAULT_IMAGE_URL)
+    if(NOT ${url} MATCHES "^https://")
+        message(FATAL_ERROR "${url} must be an https:// address, got '${${url}}'")
+    endif()
+endforeach()
+if(NOT PDV_UPDATE_FEED_URL MATCHES "/tarvik/PDV/appcast\\.xml$")
+    message(FATAL_ERROR "PDV_UPDATE_FEED_URL must end in /tarvik/PDV/appcast.xml")
+endif()
+if(NOT PDV_SOFTWARE_HOUSE_CNPJ MATCHES "^[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]$")
+    message(FATAL_ERROR "PDV_SOFTWARE_HOUSE_CNPJ must be 14 digits, got '${PDV_SOFTWARE_HOUSE_CNPJ}'")
+endif()
+
+configure_file(${CMAKE_SOURCE_DIR}/src/services/config/build_settings.h.in
+               ${CMAKE_BINARY_DIR}/generated/build_settings.h @ONLY)

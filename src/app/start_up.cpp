@@ -1,0 +1,27 @@
+#include "start_up.h"
+
+#include "app/models/adapters/record_adapters.h"
+#include "services/config/settings.h"
+#include "services/storage/storage_service.h"
+#include "services/storage/store_layer.h"
+
+namespace pdv {
+
+void StartUp::run(storage::StoreLayer &layer, const QString &storeDirectory)
+{
+    m_updater = std::make_unique<update::UpdateChecker>(Settings::version());
+    m_updater->setFeedUrl(Settings::updateFeedUrl());
+    m_updater->checkInBackground();
+    m_updater->setScheduledCheckInterval(updateCheckIntervalSeconds);
+
+    registerRecordAdapters(layer);
+    layer.init(storeDirectory);
+    layer.open(QString::fromLatin1(StorageService::storeName));
+
+    m_root = std::make_unique<TarvikPDV>();
+    QObject::connect(m_updater.get(), &update::UpdateChecker::newerVersionAvailable, m_root.get(),
+                     &TarvikPDV::showUpdateNotice);
+    m_root->show();
+}
+
+} // namespace pdv

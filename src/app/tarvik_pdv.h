@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QStackedWidget>
+#include <QTranslator>
+#include <QWidget>
+
+class QApplication;
+class QLabel;
+
+namespace pdv {
+
+// The root view: the application window with its theme, its pt-BR locale and the route stack,
+// which starts at the initial route.
+class TarvikPDV : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr QRgb primaryColor = 0xFF00374B;
+    static constexpr QRgb disabledColor = 0xFF999999;
+    static constexpr const char *title = "Tarvik";
+
+    // The application-wide part of the root view: title, theme, locale and Qt's own texts in
+    // pt-BR. Returns false, having said why on stderr, when those texts cannot be loaded.
+    static bool applyTheme(QApplication &application, QTranslator &qtTexts);
+
+    explicit TarvikPDV(QWidget *parent = nullptr);
+
+    QStackedWidget *routeStack() const { return m_routes; }
+    QWidget *currentPage() const { return m_routes->currentWidget(); }
+
+    // A small notice above the pages that does not stop the user.
+    void showUpdateNotice(const QString &version);
+    QWidget *updateNotice() const { return m_notice; }
+
+private:
+    QWidget *m_notice;
+    QLabel *m_noticeText;
+    QStackedWidget *m_routes;
+};
+
+} // namespace pdv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace pdv::platform {
+
+// An exclusive operating-system lock on a file (flock on POSIX, LockFileEx on Windows). The
+// system drops it when the process ends, however it ends.
+class FileLock
+{
+public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    // Creates the file when missing. False when another process holds the lock or the file
+    // cannot be opened; errorString() then says why.
+    bool lock(const QString &path);
+    void unlock();
+    bool isLocked() const;
+    QString errorString() const { return m_error; }
+
+private:
+#ifdef Q_OS_WIN
+    void *m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
+    QString m_error;
+};
+
+} // namespace pdv::platform

@@ -1,0 +1,92 @@
+#include "settings.h"
+
+#include <stdexcept>
+
+#include <QHostAddress>
+#include <QRegularExpression>
+
+#include "build_settings.h"
+
+namespace pdv {
+
+namespace {
+
+QString setting(const char *name, const char *builtIn)
+{
+    const QByteArray override = qgetenv(name);
+    return override.isEmpty() ? QString::fromUtf8(builtIn) : QString::fromUtf8(override);
+}
+
+bool isLoopback(const QString &host)
+{
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+void requireUrl(const char *name, const QUrl &url)
+{
+    if (!Settings::isAcceptableUrl(url)) {
+        throw std::runtime_error(std::string(name) +
+                                 " must be an https:// address, or http:// on "
+                                 "this machine; got '" +
+                                 url.toString().toStdString() + "'");
+    }
+}
+
+} // namespace
+
+QUrl Settings::backendUrl()
+{
+    return QUrl(setting("PDV_BACKEND_URL", buildsettings::backendUrl));
+}
+
+QUrl Settings::updateFeedUrl()
+{
+    return QUrl(setting("PDV_UPDATE_FEED_URL", buildsettings::updateFeedUrl));
+}
+
+QUrl Settings::cepUrl()
+{
+    return QUrl(setting("PDV_CEP_URL", buildsettings::cepUrl));
+}
+
+QUrl Settings::defaultImageUrl()
+{
+    return QUrl(setting("PDV_DEFAULT_IMAGE_URL", buildsettings::defaultImageUrl));
+}
+
+QString Settings::softwareHouseCnpj()
+{
+    return setting("PDV_SOFTWARE_HOUSE_CNPJ", buildsettings::softwareHouseCnpj);
+}
+
+QString Settings::version()
+{
+    return QString::fromLatin1(buildsettings::version);
+}
+
+bool Settings::isAcceptableUrl(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    return url.scheme() == QLatin1String("http") && isLoopback(url.host());
+}
+
+void Settings::validate()
+{
+    requireUrl("PDV_BACKEND_URL", backendUrl());
+    requireUrl("PDV_UPDATE_FEED_URL", updateFeedUrl());
+    requireUrl("PDV_CEP_URL", cepUrl());
+    requireUrl("PDV_DEFAULT_IMAGE_URL", defaultImageUrl());
+    static const QRegularExpression fourteenDigits(QStringLiteral("^\\d{14}$"));
+    if (!fourteenDigits.match(softwareHouseCnpj()).hasMatch()) {
+        throw std::runtime_error("PDV_SOFTWARE_HOUSE_CNPJ must be 14 digits; got '" +
+                                 softwareHouseCnpj().toStdString() + "'");
+    }
+}
+
+} // namespace pdv

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace pdv {
+
+// The settings of the build, each overridable at run time by the environment variable of the
+// same name. Built-in addresses are HTTPS; an override may also be plain HTTP to this machine.
+class Settings
+{
+public:
+    static QUrl backendUrl();
+    static QUrl updateFeedUrl();
+    static QUrl cepUrl();
+    static QUrl defaultImageUrl();
+    static QString softwareHouseCnpj();
+    static QString version();
+
+    // Throws std::runtime_error naming the first override that is not acceptable.
+    static void validate();
+
+    // HTTPS anywhere, or HTTP to a loopback address.
+    static bool isAcceptableUrl(const QUrl &url);
+};
+
+} // namespace pdv

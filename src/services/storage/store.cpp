@@ -1,0 +1,363 @@
+#include "store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include <QDir>
+#include <QTimer>
+
+#include "platform/disk_sync.h"
+#include "store_error.h"
+
+namespace pdv::storage {
+
+namespace {
+
+constexpr qint64 copyBlockSize = 64000;
+
+void consoleLine(const char *text)
+{
+    std::fprintf(stderr, "%s\n", text);
+    std::fflush(stderr);
+}
+
+template <class Exception>
+QFuture<void> failedWrite(QPromise<void> &promise, const Exception &error)
+{
+    QFuture<void> future = promise.future();
+    promise.start();
+    promise.setException(std::make_exception_ptr(error));
+    promise.finish();
+    return future;
+}
+
+bool moveReplacing(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
+                            std::filesystem::path(to.toStdU16String()), error);
+    return !error;
+}
+
+} // namespace
+
+Store::Store(const QString &directory, const QString &name, const RecordRegistry &registry)
+    : m_directory(directory)
+    , m_name(name.toLower())
+    , m_codec(registry)
+{}
+
+Store::~Store()
+{
+    close();
+}
+
+QString Store::framesPath() const
+{
+    return QDir(m_directory).filePath(m_name + QStringLiteral(".store"));
+}
+
+QString Store::compactionPath() const
+{
+    return QDir(m_directory).filePath(m_name + QStringLiteral(".compact"));
+}
+
+QString Store::lockPath() const
+{
+    return QDir(m_directory).filePath(m_name + QStringLiteral(".lock"));
+}
+
+void Store::open()
+{
+    // The lock comes first: the clean-up of a left-over compaction file below must never
+    // touch the files of a store that another program has open.
+    if (!m_lock.lock(lockPath())) {
+        throw StoreError(QStringLiteral("The store file %1 is in use by another program (%2).")
+                             .arg(framesPath(), m_lock.errorString()));
+    }
+    restoreFiles();
+    m_file.setFileName(framesPath());
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        const QString reason = m_file.errorString();
+        m_lock.unlock();
+        throw StoreError(
+            QStringLiteral("Could not open the store file %1: %2.").arg(framesPath(), reason));
+    }
+    try {
+        parse(m_file.readAll());
+    } catch (const StoreError &error) {
+        m_file.close();
+        m_lock.unlock();
+        throw StoreError(QStringLiteral("Could not read the store file %1: %2")
+                             .arg(framesPath(), error.message()));
+    }
+}
+
+void Store::restoreFiles()
+{
+    const bool framesExist = QFile::exists(framesPath());
+    const bool compactionExists = QFile::exists(compactionPath());
+    if (framesExist && compactionExists) {
+        // A compaction that never reached its rename: the frames file is whole.
+        QFile::remove(compactionPath());
+    } else if (compactionExists) {
+        consoleLine("Restoring compacted file.");
+        if (!moveReplacing(compactionPath(), framesPath()))
+            throw StoreError(
+                QStringLiteral("Could not restore the store file %1.").arg(framesPath()));
+        platform::syncDirectory(m_directory);
+    }
+}
+
+void Store::parse(const QByteArray &bytes)
+{
+    qint64 offset = 0;
+    while (offset < bytes.size()) {
+        const quint32 length = StoreCodec::checkFrame(bytes, offset);
+        if (length == 0) {
+            consoleLine("Recovering corrupted store.");
+            if (!m_file.resize(offset)) {
+                throw StoreError(QStringLiteral("the damaged end cannot be cut off (%1)")
+                                     .arg(m_file.errorString()));
+            }
+            break;
+        }
+        apply(m_codec.decodeFrame(QByteArrayView(bytes).sliced(offset, length)), offset, length);
+        offset += length;
+    }
+    m_appendPosition = offset;
+}
+
+void Store::apply(StoreCodec::Frame frame, qint64 offset, qint64 length)
+{
+    const auto it = m_entries.find(frame.key);
+    if (it != m_entries.end())
+        ++m_deleted;
+    if (!frame.value) {
+        if (it != m_entries.end())
+            m_entries.erase(it);
+        return;
+    }
+    Entry &entry = m_entries[frame.key];
+    entry.value = *frame.value;
+    entry.onFile = true;
+    entry.fileValue = std::move(*frame.value);
+    entry.offset = offset;
+    entry.length = length;
+}
+
+StoreValue Store::value(const QString &key) const
+{
+    const auto it = m_entries.find(key);
+    return it == m_entries.end() ? StoreValue() : it->second.value;
+}
+
+bool Store::contains(const QString &key) const
+{
+    return m_entries.contains(key);
+}
+
+qsizetype Store::liveKeys() const
+{
+    return std::count_if(m_entries.begin(), m_entries.end(),
+                         [](const auto &item) { return item.second.onFile; });
+}
+
+QFuture<void> Store::put(const QString &key, StoreValue value)
+{
+    QPromise<void> promise;
+    if (!isOpen())
+        return failedWrite(promise,
+                           StoreError(QStringLiteral("The store %1 is closed.").arg(m_name)));
+    QByteArray frame;
+    try {
+        frame = m_codec.encodeFrame(key, value);
+    } catch (const StoreError &error) {
+        // A value the store cannot write never shows in memory either.
+        return failedWrite(promise, error);
+    }
+    Entry &entry = m_entries[key];
+    entry.value = value;
+    entry.writeNumber = ++m_lastWriteNumber;
+    QFuture<void> future = promise.future();
+    promise.start();
+    m_queue.push_back(
+        {key, std::move(value), std::move(frame), entry.writeNumber, std::move(promise)});
+    scheduleDrain();
+    return future;
+}
+
+void Store::scheduleDrain()
+{
+    if (m_drainScheduled)
+        return;
+    m_drainScheduled = true;
+    QTimer::singleShot(0, this, &Store::drain);
+}
+
+void Store::flush()
+{
+    drain();
+}
+
+void Store::drain()
+{
+    m_drainScheduled = false;
+    while (!m_queue.empty()) {
+        PendingWrite write = std::move(m_queue.front());
+        m_queue.pop_front();
+        append(write);
+    }
+}
+
+void Store::append(PendingWrite &write)
+{
+    const auto fail = [&](const QString &reason) {
+        revert(write);
+        write.promise.setException(std::make_exception_ptr(
+            StoreError(QStringLiteral("Could not write %1 to the store file %2: %3")
+                           .arg(keyText(write.key), framesPath(), reason))));
+        write.promise.finish();
+    };
+    if (!isOpen())
+        return fail(QStringLiteral("the file is not open"));
+    if (!cutTornTail())
+        return fail(m_file.errorString());
+    const qint64 written = m_file.seek(m_appendPosition) ? m_file.write(write.frame) : -1;
+    if (written != write.frame.size()) {
+        const QString reason = m_file.errorString();
+        m_tornTail = true;
+        cutTornTail();
+        return fail(reason);
+    }
+
+    Entry &entry = m_entries[write.key];
+    if (entry.onFile)
+        ++m_deleted;
+    entry.onFile = true;
+    entry.fileValue = std::move(write.value);
+    entry.offset = m_appendPosition;
+    entry.length = write.frame.size();
+    m_appendPosition += write.frame.size();
+    write.promise.finish();
+
+    if (wantsCompaction())
+        compact();
+}
+
+bool Store::cutTornTail()
+{
+    if (m_tornTail && m_file.resize(m_appendPosition))
+        m_tornTail = false;
+    return !m_tornTail;
+}
+
+void Store::revert(const PendingWrite &write)
+{
+    const auto it = m_entries.find(write.key);
+    if (it == m_entries.end() || it->second.writeNumber != write.writeNumber)
+        return; // a later write of the key holds the newer value
+    Entry &entry = it->second;
+    if (entry.onFile)
+        entry.value = entry.fileValue;
+    else
+        m_entries.erase(it);
+}
+
+bool Store::wantsCompaction() const
+{
+    if (m_deleted <= compactionMinimum)
+        return false;
+    const qsizetype live = liveKeys();
+    return live == 0 || double(m_deleted) / double(live) > compactionRatio;
+}
+
+void Store::compact()
+{
+    QFile target(compactionPath());
+    std::map<StoreKey, qint64> newOffsets;
+    try {
+        if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw StoreError(target.errorString());
+        copyLiveFrames(target, newOffsets);
+        // The new file must be on disk before it replaces the old one, or a power cut could
+        // leave less than was there.
+        if (!platform::syncFile(target))
+            throw StoreError(target.errorString());
+        target.close();
+        m_file.close();
+        if (!moveReplacing(compactionPath(), framesPath())) {
+            if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+                consoleLine("Could not reopen the store file.");
+            throw StoreError(QStringLiteral("the compacted file cannot replace the frames file"));
+        }
+    } catch (const StoreError &error) {
+        target.close();
+        QFile::remove(compactionPath());
+        std::fprintf(stderr, "Could not compact store: %s\n", qPrintable(error.message()));
+        std::fflush(stderr);
+        return;
+    }
+    platform::syncDirectory(m_directory);
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        std::fprintf(stderr, "Could not reopen the store file %s: %s\n", qPrintable(framesPath()),
+                     qPrintable(m_file.errorString()));
+        std::fflush(stderr);
+    }
+    for (auto &[key, entry] : m_entries) {
+        if (entry.onFile)
+            entry.offset = newOffsets.at(key);
+    }
+    m_appendPosition = m_file.isOpen() ? m_file.size() : 0;
+    m_deleted = 0;
+}
+
+void Store::copyLiveFrames(QFile &target, std::map<StoreKey, qint64> &newOffsets)
+{
+    std::vector<std::pair<qint64, const std::pair<const StoreKey, Entry> *>> live;
+    for (const auto &item : m_entries) {
+        if (item.second.onFile)
+            live.emplace_back(item.second.offset, &item);
+    }
+    std::sort(live.begin(), live.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    QByteArray block;
+    qint64 blockStart = 0;
+    QByteArray output;
+    output.reserve(copyBlockSize);
+    qint64 written = 0;
+    for (const auto &[offset, item] : live) {
+        const qint64 length = item->second.length;
+        if (offset < blockStart || offset + length > blockStart + block.size()) {
+            if (!m_file.seek(offset))
+                throw StoreError(m_file.errorString());
+            block = m_file.read(std::max(copyBlockSize, length));
+            blockStart = offset;
+            if (block.size() < length)
+                throw StoreError(QStringLiteral("Unexpected EOF."));
+        }
+        newOffsets.emplace(item->first, written + output.size());
+        output.append(QByteArrayView(block).sliced(offset - blockStart, length));
+        if (output.size() >= copyBlockSize) {
+            if (target.write(output) != output.size())
+                throw StoreError(target.errorString());
+            written += output.size();
+            output.clear();
+        }
+    }
+    if (!output.isEmpty() && target.write(output) != output.size())
+        throw StoreError(target.errorString());
+}
+
+void Store::close()
+{
+    if (isOpen())
+        flush();
+    m_file.close();
+    m_lock.unlock();
+}
+
+} // namespace pdv::storage

@@ -1,0 +1,457 @@
+#include "store_codec.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include <QtEndian>
+
+#include "store_error.h"
+
+namespace pdv::storage {
+
+namespace {
+
+enum TypeByte : quint8
+{
+    NullType = 0,
+    IntegerType = 1,
+    DoubleType = 2,
+    BoolType = 3,
+    TextType = 4,
+    ByteListType = 5,
+    IntegerListType = 6,
+    DoubleListType = 7,
+    BoolListType = 8,
+    TextListType = 9,
+    ListType = 10,
+    MapType = 11,
+    LocalDateTimeType = 16,
+    DateTimeType = 18,
+    FirstRecordType = 32,
+};
+
+enum KeyTypeByte : quint8
+{
+    NumberKey = 0,
+    TextKey = 1,
+};
+
+constexpr std::array<quint32, 256> makeCrcTable()
+{
+    std::array<quint32, 256> table{};
+    for (quint32 n = 0; n < 256; ++n) {
+        quint32 c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}
+
+constexpr std::array<quint32, 256> crcTable = makeCrcTable();
+
+// 2^63 as a double: every double below it (and at or above -2^63) fits in qint64.
+constexpr double int64Limit = 9223372036854775808.0;
+
+class Writer
+{
+public:
+    explicit Writer(const RecordRegistry &registry)
+        : m_registry(registry)
+    {
+        m_out.reserve(4096);
+    }
+
+    QByteArray &bytes() { return m_out; }
+
+    void byte(quint8 value) { m_out.append(char(value)); }
+
+    void uint32(quint32 value)
+    {
+        char raw[4];
+        qToLittleEndian(value, raw);
+        m_out.append(raw, 4);
+    }
+
+    void number(double value)
+    {
+        char raw[8];
+        qToLittleEndian(std::bit_cast<quint64>(value), raw);
+        m_out.append(raw, 8);
+    }
+
+    void count(qsizetype size)
+    {
+        if (size < 0 || quint64(size) > 0xFFFFFFFFu)
+            throw StoreError(QStringLiteral("A value is too large for the store."));
+        uint32(quint32(size));
+    }
+
+    void text(const QString &value)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        count(utf8.size());
+        m_out.append(utf8);
+    }
+
+    void dateTime(const QDateTime &value)
+    {
+        byte(DateTimeType);
+        number(double(value.toMSecsSinceEpoch()));
+        byte(value.timeSpec() == Qt::UTC ? 1 : 0);
+    }
+
+    void value(const StoreValue &value, int depth)
+    {
+        if (depth > StoreCodec::maxNesting)
+            throw StoreError(QStringLiteral("A value is nested too deeply for the store."));
+        std::visit([this, depth](const auto &v) { write(v, depth); }, value.variant());
+    }
+
+private:
+    void write(std::monostate, int) { byte(NullType); }
+    void write(qint64 v, int)
+    {
+        byte(IntegerType);
+        number(double(v));
+    }
+    void write(double v, int)
+    {
+        byte(DoubleType);
+        number(v);
+    }
+    void write(bool v, int)
+    {
+        byte(BoolType);
+        byte(v ? 1 : 0);
+    }
+    void write(const QString &v, int)
+    {
+        byte(TextType);
+        text(v);
+    }
+    void write(const QByteArray &v, int)
+    {
+        byte(ByteListType);
+        count(v.size());
+        m_out.append(v);
+    }
+    void write(const QList<qint64> &v, int)
+    {
+        byte(IntegerListType);
+        count(v.size());
+        for (qint64 element : v)
+            number(double(element));
+    }
+    void write(const QList<double> &v, int)
+    {
+        byte(DoubleListType);
+        count(v.size());
+        for (double element : v)
+            number(element);
+    }
+    void write(const QList<bool> &v, int)
+    {
+        byte(BoolListType);
+        count(v.size());
+        for (bool element : v)
+            byte(element ? 1 : 0);
+    }
+    void write(const QStringList &v, int)
+    {
+        byte(TextListType);
+        count(v.size());
+        for (const QString &element : v)
+            text(element);
+    }
+    void write(const StoreList &v, int depth)
+    {
+        byte(ListType);
+        count(qsizetype(v.size()));
+        for (const StoreValue &element : v)
+            value(element, depth + 1);
+    }
+    void write(const StoreMap &v, int depth)
+    {
+        byte(MapType);
+        count(qsizetype(v.size()));
+        for (const StoreMapEntry &entry : v) {
+            value(entry.key, depth + 1);
+            value(entry.value, depth + 1);
+        }
+    }
+    void write(const QDateTime &v, int) { dateTime(v); }
+    void write(const StoreRecord &v, int depth)
+    {
+        const RecordAdapter *adapter = m_registry.byRecordType(v.data().type());
+        if (!adapter) {
+            throw StoreError(QStringLiteral("No record adapter is registered for %1.")
+                                 .arg(QString::fromLatin1(v.data().type().name())));
+        }
+        const RecordFields fields = adapter->write(v.data());
+        if (fields.size() > 255)
+            throw StoreError(QStringLiteral("A record has more than 255 fields."));
+        byte(quint8(FirstRecordType + adapter->typeId()));
+        byte(quint8(fields.size()));
+        for (const auto &[index, field] : fields) {
+            byte(index);
+            value(field, depth + 1);
+        }
+    }
+
+    const RecordRegistry &m_registry;
+    QByteArray m_out;
+};
+
+class Reader
+{
+public:
+    Reader(QByteArrayView bytes, const RecordRegistry &registry)
+        : m_data(bytes)
+        , m_registry(registry)
+    {}
+
+    qsizetype left() const { return m_data.size() - m_pos; }
+
+    quint8 byte()
+    {
+        need(1);
+        return quint8(m_data[m_pos++]);
+    }
+
+    quint32 uint32()
+    {
+        need(4);
+        const quint32 value = qFromLittleEndian<quint32>(m_data.data() + m_pos);
+        m_pos += 4;
+        return value;
+    }
+
+    double number()
+    {
+        need(8);
+        const quint64 raw = qFromLittleEndian<quint64>(m_data.data() + m_pos);
+        m_pos += 8;
+        return std::bit_cast<double>(raw);
+    }
+
+    qint64 integer()
+    {
+        const double value = number();
+        // Casting a NaN, an infinity or a value outside qint64 is undefined: refuse it.
+        if (!(value >= -int64Limit && value < int64Limit))
+            throw StoreError(QStringLiteral("The store holds an integer out of range."));
+        return qint64(value);
+    }
+
+    // A count of elements, each of which takes at least elementSize bytes.
+    qsizetype count(qsizetype elementSize)
+    {
+        const quint32 n = uint32();
+        if (qint64(n) * elementSize > left())
+            fail();
+        return qsizetype(n);
+    }
+
+    QByteArrayView raw(qsizetype size)
+    {
+        need(size);
+        const QByteArrayView view = m_data.sliced(m_pos, size);
+        m_pos += size;
+        return view;
+    }
+
+    QString text() { return QString::fromUtf8(raw(count(1))); }
+
+    StoreValue value(int depth)
+    {
+        if (depth > StoreCodec::maxNesting)
+            throw StoreError(QStringLiteral("The store holds a value nested too deeply."));
+        const quint8 type = byte();
+        switch (type) {
+        case NullType:
+            return {};
+        case IntegerType:
+            return integer();
+        case DoubleType:
+            return number();
+        case BoolType:
+            return byte() != 0;
+        case TextType:
+            return text();
+        case ByteListType:
+            return raw(count(1)).toByteArray();
+        case IntegerListType:
+            return list<qint64>(8, [this] { return integer(); });
+        case DoubleListType:
+            return list<double>(8, [this] { return number(); });
+        case BoolListType:
+            return list<bool>(1, [this] { return byte() != 0; });
+        case TextListType: {
+            const qsizetype n = count(4);
+            QStringList result;
+            result.reserve(n);
+            for (qsizetype i = 0; i < n; ++i)
+                result.append(text());
+            return result;
+        }
+        case ListType: {
+            const qsizetype n = count(1);
+            StoreList result;
+            result.reserve(std::size_t(n));
+            for (qsizetype i = 0; i < n; ++i)
+                result.push_back(value(depth + 1));
+            return result;
+        }
+        case MapType: {
+            const qsizetype n = count(2);
+            StoreMap result;
+            result.reserve(std::size_t(n));
+            for (qsizetype i = 0; i < n; ++i) {
+                StoreValue key = value(depth + 1);
+                result.push_back({std::move(key), value(depth + 1)});
+            }
+            return result;
+        }
+        case LocalDateTimeType:
+            return QDateTime::fromMSecsSinceEpoch(integer(), Qt::LocalTime);
+        case DateTimeType: {
+            const qint64 msecs = integer();
+            return QDateTime::fromMSecsSinceEpoch(msecs, byte() == 1 ? Qt::UTC : Qt::LocalTime);
+        }
+        default:
+            return record(type, depth);
+        }
+    }
+
+    [[noreturn]] static void fail()
+    {
+        throw StoreError(QStringLiteral("The store holds a value that ends early."));
+    }
+
+private:
+    void need(qsizetype size)
+    {
+        if (size > left())
+            fail();
+    }
+
+    template <class T, class ReadOne> QList<T> list(qsizetype elementSize, ReadOne readOne)
+    {
+        const qsizetype n = count(elementSize);
+        QList<T> result;
+        result.reserve(n);
+        for (qsizetype i = 0; i < n; ++i)
+            result.append(readOne());
+        return result;
+    }
+
+    StoreValue record(quint8 type, int depth)
+    {
+        const RecordAdapter *adapter =
+            type >= FirstRecordType ? m_registry.byTypeId(type - FirstRecordType) : nullptr;
+        if (!adapter)
+            throw StoreError(
+                QStringLiteral("The store holds a value of unknown type %1.").arg(type));
+        const int fieldCount = byte();
+        if (fieldCount * 2 > left())
+            fail();
+        RecordFieldMap fields;
+        for (int i = 0; i < fieldCount; ++i) {
+            const quint8 index = byte();
+            fields.insert_or_assign(index, value(depth + 1));
+        }
+        return StoreRecord(std::make_shared<const std::any>(adapter->read(fields)));
+    }
+
+    QByteArrayView m_data;
+    qsizetype m_pos = 0;
+    const RecordRegistry &m_registry;
+};
+
+} // namespace
+
+QString keyText(const StoreKey &key)
+{
+    if (const QString *text = std::get_if<QString>(&key))
+        return *text;
+    return QString::number(std::get<quint32>(key));
+}
+
+quint32 crc32(QByteArrayView data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : data)
+        crc = crcTable[(crc ^ quint8(c)) & 0xFFu] ^ (crc >> 8);
+    return ~crc;
+}
+
+QByteArray StoreCodec::encodeFrame(const StoreKey &key,
+                                   const std::optional<StoreValue> &value) const
+{
+    Writer writer(m_registry);
+    writer.uint32(0); // the length, set below
+    if (const QString *text = std::get_if<QString>(&key)) {
+        const QByteArray utf8 = text->toUtf8();
+        if (utf8.size() > 255)
+            throw StoreError(QStringLiteral("The key %1 is longer than 255 bytes.").arg(*text));
+        writer.byte(TextKey);
+        writer.byte(quint8(utf8.size()));
+        writer.bytes().append(utf8);
+    } else {
+        writer.byte(NumberKey);
+        writer.uint32(std::get<quint32>(key));
+    }
+    if (value)
+        writer.value(*value, 0);
+    QByteArray &frame = writer.bytes();
+    const qsizetype length = frame.size() + 4;
+    if (quint64(length) > 0xFFFFFFFFu)
+        throw StoreError(QStringLiteral("A value is too large for the store."));
+    qToLittleEndian(quint32(length), frame.data());
+    writer.uint32(crc32(frame));
+    return std::move(frame);
+}
+
+quint32 StoreCodec::checkFrame(QByteArrayView file, qsizetype offset)
+{
+    const qsizetype left = file.size() - offset;
+    if (left < 4)
+        return 0;
+    const quint32 length = qFromLittleEndian<quint32>(file.data() + offset);
+    if (length < minFrameLength || qint64(length) > left)
+        return 0;
+#ifndef PDV_FUZZING_SKIP_CHECKSUM
+    const QByteArrayView covered = file.sliced(offset, length - 4);
+    const quint32 stored = qFromLittleEndian<quint32>(file.data() + offset + length - 4);
+    if (crc32(covered) != stored)
+        return 0;
+#endif
+    return length;
+}
+
+StoreCodec::Frame StoreCodec::decodeFrame(QByteArrayView frame) const
+{
+    Reader reader(frame.sliced(4, frame.size() - 8), m_registry);
+    Frame result;
+    switch (reader.byte()) {
+    case NumberKey:
+        result.key = reader.uint32();
+        break;
+    case TextKey:
+        result.key = QString::fromUtf8(reader.raw(reader.byte()));
+        break;
+    default:
+        throw StoreError(QStringLiteral("The store holds a frame with an unknown key type."));
+    }
+    if (reader.left() > 0) {
+        result.value = reader.value(0);
+        if (reader.left() > 0)
+            throw StoreError(QStringLiteral("The store holds a frame with bytes after its value."));
+    }
+    return result;
+}
+
+} // namespace pdv::storage

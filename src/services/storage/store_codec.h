@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <variant>
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include "record_registry.h"
+#include "store_value.h"
+
+namespace pdv::storage {
+
+// A frame's key: an unsigned 32-bit number or a text of at most 255 UTF-8 bytes.
+using StoreKey = std::variant<quint32, QString>;
+
+QString keyText(const StoreKey &key);
+
+// CRC-32 of zlib (IEEE 802.3 polynomial, reflected, register starting at all ones, result
+// complemented).
+quint32 crc32(QByteArrayView data);
+
+// The byte form of frames and typed values. Every read checks each count against the bytes
+// left before it allocates, and nesting is bounded, so no input can exhaust memory or stack.
+class StoreCodec
+{
+public:
+    static constexpr int maxNesting = 64;
+    static constexpr quint32 minFrameLength = 8;
+
+    struct Frame
+    {
+        StoreKey key;
+        std::optional<StoreValue> value; // absent: the frame removes its key
+    };
+
+    explicit StoreCodec(const RecordRegistry &registry)
+        : m_registry(registry)
+    {}
+
+    // Throws StoreError for a value of a kind the store cannot write or a key that is too long.
+    QByteArray encodeFrame(const StoreKey &key, const std::optional<StoreValue> &value) const;
+
+    // The length of the good frame at offset, or 0 when the frame there is bad: fewer than 4
+    // bytes left, a length below 8 or past the end, or a checksum that does not match.
+    static quint32 checkFrame(QByteArrayView file, qsizetype offset);
+
+    // Decodes a frame that checkFrame accepted. Throws StoreError when its key or value cannot
+    // be read.
+    Frame decodeFrame(QByteArrayView frame) const;
+
+private:
+    const RecordRegistry &m_registry;
+};
+
+} // namespace pdv::storage

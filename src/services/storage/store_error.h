@@ -1,0 +1,24 @@
+#pragma once
+
+#include <stdexcept>
+
+#include <QString>
+
+namespace pdv::storage {
+
+// Any failure of the store: a value it cannot read or write, a file it cannot open or write.
+class StoreError : public std::runtime_error
+{
+public:
+    explicit StoreError(const QString &message)
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    {}
+
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+} // namespace pdv::storage

@@ -1,0 +1,59 @@
+#include "store_layer.h"
+
+#include <QDir>
+
+#include "store_error.h"
+
+namespace pdv::storage {
+
+StoreLayer &StoreLayer::instance()
+{
+    static StoreLayer layer;
+    return layer;
+}
+
+StoreLayer::~StoreLayer()
+{
+    closeAll();
+}
+
+void StoreLayer::registerAdapter(std::shared_ptr<const RecordAdapter> adapter)
+{
+    m_registry.add(std::move(adapter));
+}
+
+void StoreLayer::init(const QString &directory)
+{
+    if (!QDir().mkpath(directory))
+        throw StoreError(QStringLiteral("Could not create the folder %1.").arg(directory));
+    m_directory = directory;
+}
+
+Store &StoreLayer::open(const QString &name)
+{
+    if (Store *store = find(name))
+        return *store;
+    if (m_directory.isEmpty())
+        throw StoreError(QStringLiteral("The store layer has no folder yet."));
+    std::unique_ptr<Store> store(new Store(m_directory, name, m_registry));
+    store->open();
+    return *m_stores.emplace(name.toLower(), std::move(store)).first->second;
+}
+
+Store *StoreLayer::find(const QString &name) const
+{
+    const auto it = m_stores.find(name.toLower());
+    return it == m_stores.end() ? nullptr : it->second.get();
+}
+
+void StoreLayer::close(const QString &name)
+{
+    m_stores.erase(name.toLower());
+}
+
+void StoreLayer::closeAll()
+{
+    m_stores.clear();
+}
+
+} // namespace pdv::storage

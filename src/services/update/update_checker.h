@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+
+namespace pdv::update {
+
+// Reads the appcast in the background, at start and then at every interval, and says when it
+// offers a version newer than this program. It never downloads or runs anything: the user
+// installs an update by hand. A feed that cannot be fetched or read is ignored.
+class UpdateChecker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit UpdateChecker(QString currentVersion, QObject *parent = nullptr);
+
+    void setFeedUrl(const QUrl &url);
+    void checkInBackground();
+    void setScheduledCheckInterval(int seconds);
+
+    QCoro::Task<> check();
+
+signals:
+    // Emitted once for each newer version found.
+    void newerVersionAvailable(const QString &version);
+
+private:
+    QString m_currentVersion;
+    QString m_announcedVersion;
+    QUrl m_feedUrl;
+    QNetworkAccessManager m_network;
+    QTimer m_schedule;
+};
+
+} // namespace pdv::update
