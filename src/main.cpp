@@ -1,13 +1,13 @@
-#include <cstdio>
-#include <exception>
+#include "app/start_up.h"
+#include "services/config/settings.h"
+#include "services/storage/store_layer.h"
 
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTranslator>
 
-#include "app/start_up.h"
-#include "services/config/settings.h"
-#include "services/storage/store_layer.h"
+#include <cstdio>
+#include <exception>
 
 int main(int argc, char *argv[])
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "app/tarvik_pdv.h"
 #include "services/update/update_checker.h"
+
+#include <memory>
 
 namespace pdv::storage {
 class StoreLayer;

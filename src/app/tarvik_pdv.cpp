@@ -1,6 +1,6 @@
 #include "tarvik_pdv.h"
 
-#include <cstdio>
+#include "app/routes/app_pages.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/routes/app_pages.h"
+#include <cstdio>
 
 namespace pdv {
 

@@ -2,14 +2,14 @@
 //   store_child hold DIR        opens the store, says "open" and keeps it until stdin closes
 //   store_child write DIR FIRST writes key k(i mod 4) = i for i = FIRST, FIRST+1, ... and
 //                               prints i once that write is on file
-#include <cstdio>
-#include <iostream>
-#include <string>
+#include "services/storage/store_error.h"
+#include "services/storage/store_layer.h"
 
 #include <QCoreApplication>
 
-#include "services/storage/store_error.h"
-#include "services/storage/store_layer.h"
+#include <cstdio>
+#include <iostream>
+#include <string>
 
 using namespace pdv::storage;
 

@@ -1,5 +1,6 @@
-#include <csignal>
-#include <sys/resource.h>
+#include "services/storage/store_error.h"
+#include "services/storage/store_layer.h"
+#include "support/test_records.h"
 
 #include <QFile>
 #include <QProcess>
@@ -7,9 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "services/storage/store_error.h"
-#include "services/storage/store_layer.h"
-#include "support/test_records.h"
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace pdv::storage;
 

@@ -1,13 +1,13 @@
-#include <cmath>
-#include <limits>
-
-#include <QTest>
-#include <QtEndian>
-
 #include "services/storage/record_registry.h"
 #include "services/storage/store_codec.h"
 #include "services/storage/store_error.h"
 #include "support/test_records.h"
+
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+#include <limits>
 
 using namespace pdv::storage;
 using pdv::testing::Pet;

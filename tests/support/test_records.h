@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include "services/storage/record_adapter.h"
 #include "services/storage/store_error.h"
+
+#include <optional>
 
 namespace pdv::testing {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-
 #include <QList>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 namespace pdv {
 

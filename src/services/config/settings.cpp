@@ -1,11 +1,11 @@
 #include "settings.h"
 
-#include <stdexcept>
+#include "build_settings.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>
 
-#include "build_settings.h"
+#include <stdexcept>
 
 namespace pdv {
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "store_value.h"
+
 #include <any>
 #include <map>
 #include <typeindex>
 #include <utility>
 #include <vector>
-
-#include "store_value.h"
 
 namespace pdv::storage {
 

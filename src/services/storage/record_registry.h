@@ -1,10 +1,10 @@
 #pragma once
 
+#include "record_adapter.h"
+
 #include <map>
 #include <memory>
 #include <typeindex>
-
-#include "record_adapter.h"
 
 namespace pdv::storage {
 

@@ -1,15 +1,15 @@
 #include "store.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <vector>
+#include "platform/disk_sync.h"
+#include "store_error.h"
 
 #include <QDir>
 #include <QTimer>
 
-#include "platform/disk_sync.h"
-#include "store_error.h"
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
 
 namespace pdv::storage {
 

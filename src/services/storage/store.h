@@ -1,16 +1,16 @@
 #pragma once
 
-#include <deque>
-#include <map>
+#include "platform/file_lock.h"
+#include "store_codec.h"
+#include "store_value.h"
 
 #include <QFile>
 #include <QFuture>
 #include <QObject>
 #include <QPromise>
 
-#include "platform/file_lock.h"
-#include "store_codec.h"
-#include "store_value.h"
+#include <deque>
+#include <map>
 
 namespace pdv::storage {
 

@@ -1,13 +1,13 @@
 #include "store_codec.h"
 
+#include "store_error.h"
+
+#include <QtEndian>
+
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
-
-#include <QtEndian>
-
-#include "store_error.h"
 
 namespace pdv::storage {
 

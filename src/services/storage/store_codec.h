@@ -1,13 +1,13 @@
 #pragma once
 
-#include <optional>
-#include <variant>
+#include "record_registry.h"
+#include "store_value.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include "record_registry.h"
-#include "store_value.h"
+#include <optional>
+#include <variant>
 
 namespace pdv::storage {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <stdexcept>
-
 #include <QString>
+
+#include <stdexcept>
 
 namespace pdv::storage {
 

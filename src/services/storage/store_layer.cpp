@@ -1,8 +1,8 @@
 #include "store_layer.h"
 
-#include <QDir>
-
 #include "store_error.h"
+
+#include <QDir>
 
 namespace pdv::storage {
 
@@ -54,6 +54,12 @@ void StoreLayer::close(const QString &name)
 void StoreLayer::closeAll()
 {
     m_stores.clear();
+}
+
+void StoreLayer::reset()
+{
+    closeAll();
+    m_registry = RecordRegistry();
 }
 
 } // namespace pdv::storage

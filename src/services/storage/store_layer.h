@@ -1,10 +1,10 @@
 #pragma once
 
-#include <map>
-#include <memory>
-
 #include "record_registry.h"
 #include "store.h"
+
+#include <map>
+#include <memory>
 
 namespace pdv::storage {
 
@@ -35,6 +35,8 @@ public:
     Store *find(const QString &name) const;
     void close(const QString &name);
     void closeAll();
+    // Closes every store and forgets the adapters, as a new process would have it (tests).
+    void reset();
 
 private:
     RecordRegistry m_registry;

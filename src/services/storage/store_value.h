@@ -1,16 +1,16 @@
 #pragma once
 
-#include <any>
-#include <memory>
-#include <variant>
-#include <vector>
-
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <any>
+#include <memory>
+#include <variant>
+#include <vector>
 
 namespace pdv::storage {
 

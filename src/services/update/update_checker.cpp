@@ -1,11 +1,9 @@
 #include "update_checker.h"
 
+#include "appcast.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
-#include <qcoro/qcoronetworkreply.h>
-
-#include "appcast.h"
 
 namespace pdv::update {
 
@@ -31,7 +29,17 @@ void UpdateChecker::setFeedUrl(const QUrl &url)
 
 void UpdateChecker::checkInBackground()
 {
-    check();
+    if (!m_feedUrl.isValid())
+        return;
+    QNetworkRequest request(m_feedUrl);
+    request.setTransferTimeout(feedTimeoutMs);
+    // The reply belongs to this checker's network manager and goes with it.
+    QNetworkReply *reply = m_network.get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        read(reply);
+        emit checkFinished();
+    });
 }
 
 void UpdateChecker::setScheduledCheckInterval(int seconds)
@@ -39,21 +47,11 @@ void UpdateChecker::setScheduledCheckInterval(int seconds)
     m_schedule.start(seconds * 1000);
 }
 
-QCoro::Task<> UpdateChecker::check()
+void UpdateChecker::read(QNetworkReply *reply)
 {
-    if (!m_feedUrl.isValid())
-        co_return;
-    QPointer<UpdateChecker> self(this);
-    QNetworkRequest request(m_feedUrl);
-    request.setTransferTimeout(feedTimeoutMs);
-    QPointer<QNetworkReply> reply = m_network.get(request);
-    co_await reply.data();
-    if (!self || !reply)
-        co_return;
-    reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError ||
         reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
-        co_return;
+        return;
     }
     const std::optional<QString> newest = newestAppcastVersion(reply->readAll());
     if (newest && compareVersions(*newest, m_currentVersion) > 0 && *newest != m_announcedVersion) {

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
-#include <qcoro/qcorotask.h>
-
 namespace pdv::update {
 
 // Reads the appcast in the background, at start and then at every interval, and says when it
@@ -22,13 +21,14 @@ public:
     void checkInBackground();
     void setScheduledCheckInterval(int seconds);
 
-    QCoro::Task<> check();
-
 signals:
     // Emitted once for each newer version found.
     void newerVersionAvailable(const QString &version);
+    void checkFinished();
 
 private:
+    void read(QNetworkReply *reply);
+
     QString m_currentVersion;
     QString m_announcedVersion;
     QUrl m_feedUrl;
