@@ -21,7 +21,7 @@ FileLock::~FileLock()
 
 #ifdef Q_OS_WIN
 
-bool FileLock::lock(const QString &path)
+FileLock::Result FileLock::lock(const QString &path)
 {
     unlock();
     HANDLE handle = CreateFileW(reinterpret_cast<LPCWSTR>(path.utf16()),
@@ -29,17 +29,20 @@ bool FileLock::lock(const QString &path)
                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         m_error = QStringLiteral("cannot open %1 (error %2)").arg(path).arg(GetLastError());
-        return false;
+        return Result::Failed;
     }
     OVERLAPPED overlapped = {};
     if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                     &overlapped)) {
-        m_error = QStringLiteral("%1 is locked by another program").arg(path);
+        const DWORD error = GetLastError();
         CloseHandle(handle);
-        return false;
+        if (error == ERROR_LOCK_VIOLATION)
+            return Result::HeldElsewhere;
+        m_error = QStringLiteral("cannot lock %1 (error %2)").arg(path).arg(error);
+        return Result::Failed;
     }
     m_handle = handle;
-    return true;
+    return Result::Locked;
 }
 
 void FileLock::unlock()
@@ -57,25 +60,26 @@ bool FileLock::isLocked() const
 
 #else
 
-bool FileLock::lock(const QString &path)
+FileLock::Result FileLock::lock(const QString &path)
 {
     unlock();
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         m_error = QStringLiteral("cannot open %1: %2")
                       .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
+        return Result::Failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        m_error = errno == EWOULDBLOCK
-                      ? QStringLiteral("%1 is locked by another program").arg(path)
-                      : QStringLiteral("cannot lock %1: %2")
-                            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        const int error = errno;
         ::close(fd);
-        return false;
+        if (error == EWOULDBLOCK)
+            return Result::HeldElsewhere;
+        m_error = QStringLiteral("cannot lock %1: %2")
+                      .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+        return Result::Failed;
     }
     m_fd = fd;
-    return true;
+    return Result::Locked;
 }
 
 void FileLock::unlock()

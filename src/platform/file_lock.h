@@ -14,9 +14,15 @@ public:
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
-    // Creates the file when missing. False when another process holds the lock or the file
-    // cannot be opened; errorString() then says why.
-    bool lock(const QString &path);
+    enum class Result
+    {
+        Locked,
+        HeldElsewhere,
+        Failed
+    };
+
+    // Creates the file when missing. On Failed, errorString() says why.
+    Result lock(const QString &path);
     void unlock();
     bool isLocked() const;
     QString errorString() const { return m_error; }

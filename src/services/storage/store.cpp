@@ -73,8 +73,14 @@ void Store::open()
 {
     // The lock comes first: the clean-up of a left-over compaction file below must never
     // touch the files of a store that another program has open.
-    if (!m_lock.lock(lockPath())) {
-        throw StoreError(QStringLiteral("The store file %1 is in use by another program (%2).")
+    switch (m_lock.lock(lockPath())) {
+    case platform::FileLock::Result::Locked:
+        break;
+    case platform::FileLock::Result::HeldElsewhere:
+        throw StoreError(
+            QStringLiteral("The store file %1 is in use by another program.").arg(framesPath()));
+    case platform::FileLock::Result::Failed:
+        throw StoreError(QStringLiteral("Could not lock the store file %1: %2.")
                              .arg(framesPath(), m_lock.errorString()));
     }
     restoreFiles();
