@@ -53,11 +53,6 @@ void FileLock::unlock()
     }
 }
 
-bool FileLock::isLocked() const
-{
-    return m_handle != nullptr;
-}
-
 #else
 
 FileLock::Result FileLock::lock(const QString &path)
@@ -88,11 +83,6 @@ void FileLock::unlock()
         ::close(m_fd);
         m_fd = -1;
     }
-}
-
-bool FileLock::isLocked() const
-{
-    return m_fd >= 0;
 }
 
 #endif

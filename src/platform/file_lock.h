@@ -24,7 +24,6 @@ public:
     // Creates the file when missing. On Failed, errorString() says why.
     Result lock(const QString &path);
     void unlock();
-    bool isLocked() const;
     QString errorString() const { return m_error; }
 
 private:
