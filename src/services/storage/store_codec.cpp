@@ -52,6 +52,10 @@ constexpr std::array<quint32, 256> makeCrcTable()
 
 constexpr std::array<quint32, 256> crcTable = makeCrcTable();
 
+// Bounds on the shared map keys, so that a store of unusual maps cannot grow the table.
+constexpr qsizetype maxSharedKeySize = 64;
+constexpr qsizetype maxSharedKeys = 1024;
+
 // 2^63 as a double: every double below it (and at or above -2^63) fits in qint64.
 constexpr double int64Limit = 9223372036854775808.0;
 
@@ -208,9 +212,11 @@ private:
 class Reader
 {
 public:
-    Reader(QByteArrayView bytes, const RecordRegistry &registry)
+    Reader(QByteArrayView bytes, const RecordRegistry &registry,
+           QHash<QByteArray, QString> &mapKeys)
         : m_data(bytes)
         , m_registry(registry)
+        , m_mapKeys(mapKeys)
     {}
 
     qsizetype left() const { return m_data.size() - m_pos; }
@@ -310,7 +316,7 @@ public:
             StoreMap result;
             result.reserve(std::size_t(n));
             for (qsizetype i = 0; i < n; ++i) {
-                StoreValue key = value(depth + 1);
+                StoreValue key = mapKey(depth + 1);
                 result.push_back({std::move(key), value(depth + 1)});
             }
             return result;
@@ -336,6 +342,23 @@ private:
     {
         if (size > left())
             fail();
+    }
+
+    StoreValue mapKey(int depth)
+    {
+        if (depth > StoreCodec::maxNesting || left() == 0 || quint8(m_data[m_pos]) != TextType)
+            return value(depth);
+        ++m_pos;
+        const QByteArrayView utf8 = raw(count(1));
+        if (utf8.size() > maxSharedKeySize)
+            return QString::fromUtf8(utf8);
+        const auto known = m_mapKeys.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
+        if (known != m_mapKeys.constEnd())
+            return *known;
+        const QString text = QString::fromUtf8(utf8);
+        if (m_mapKeys.size() < maxSharedKeys)
+            m_mapKeys.insert(utf8.toByteArray(), text);
+        return text;
     }
 
     template <class T, class ReadOne> QList<T> list(qsizetype elementSize, ReadOne readOne)
@@ -369,6 +392,7 @@ private:
     QByteArrayView m_data;
     qsizetype m_pos = 0;
     const RecordRegistry &m_registry;
+    QHash<QByteArray, QString> &m_mapKeys;
 };
 
 } // namespace
@@ -434,7 +458,7 @@ quint32 StoreCodec::checkFrame(QByteArrayView file, qsizetype offset)
 
 StoreCodec::Frame StoreCodec::decodeFrame(QByteArrayView frame) const
 {
-    Reader reader(frame.sliced(4, frame.size() - 8), m_registry);
+    Reader reader(frame.sliced(4, frame.size() - 8), m_registry, m_mapKeys);
     Frame result;
     switch (reader.byte()) {
     case NumberKey:

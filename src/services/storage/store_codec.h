@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
+#include <QString>
 
 #include <optional>
 #include <variant>
@@ -51,6 +53,9 @@ public:
 
 private:
     const RecordRegistry &m_registry;
+    // Map keys are the field names of records and repeat in every value of a kind: each is
+    // read once and shared after that, which spares an allocation per field at open.
+    mutable QHash<QByteArray, QString> m_mapKeys;
 };
 
 } // namespace pdv::storage

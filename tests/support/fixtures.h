@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QString>
+
+namespace pdv::testing {
+
+// A JSON answer kept under tests/fixtures/, parsed.
+inline QJsonDocument fixture(const QString &name)
+{
+    QFile file(QStringLiteral(PDV_FIXTURES_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("Missing fixture %s", qPrintable(name));
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        qFatal("Fixture %s is not JSON: %s", qPrintable(name), qPrintable(error.errorString()));
+    return document;
+}
+
+} // namespace pdv::testing
