@@ -2,17 +2,24 @@
 
 #include "app/models/adapters/record_adapters.h"
 #include "services/config/settings.h"
+#include "services/security/key_vault.h"
+#include "services/security/value_sealer.h"
 #include "services/storage/storage_service.h"
 #include "services/storage/store_layer.h"
 
 namespace pdv {
 
-void StartUp::run(storage::StoreLayer &layer, const QString &storeDirectory)
+QCoro::Task<> StartUp::run(storage::StoreLayer &layer, QString storeDirectory,
+                           security::KeyVault &credentialStore, security::KeyVault &keyFallback)
 {
     m_updater = std::make_unique<update::UpdateChecker>(Settings::version());
     m_updater->setFeedUrl(Settings::updateFeedUrl());
     m_updater->checkInBackground();
     m_updater->setScheduledCheckInterval(updateCheckIntervalSeconds);
+
+    // The unit record is read while the store opens, and its secrets need the key.
+    security::ValueSealer::instance().setKey(
+        co_await security::loadSealingKey(credentialStore, keyFallback));
 
     registerRecordAdapters(layer);
     layer.init(storeDirectory);

@@ -3,23 +3,30 @@
 #include "app/tarvik_pdv.h"
 #include "services/update/update_checker.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <memory>
 
 namespace pdv::storage {
 class StoreLayer;
 }
 
+namespace pdv::security {
+class KeyVault;
+}
+
 namespace pdv {
 
-// The program's start-up once the UI layer is up: the updater, the record adapters, the store
-// and the root view, each step done before the next. A failing step throws and the root view
-// is never shown.
+// The program's start-up once the UI layer is up: the updater, the key of the protected store
+// values, the record adapters, the store and the root view, each step done before the next.
+// A failing step throws and the root view is never shown.
 class StartUp
 {
 public:
     static constexpr int updateCheckIntervalSeconds = 3600;
 
-    void run(storage::StoreLayer &layer, const QString &storeDirectory);
+    QCoro::Task<> run(storage::StoreLayer &layer, QString storeDirectory,
+                      security::KeyVault &credentialStore, security::KeyVault &keyFallback);
 
     TarvikPDV *root() const { return m_root.get(); }
     update::UpdateChecker *updater() const { return m_updater.get(); }

@@ -1,14 +1,29 @@
 #include "app/start_up.h"
 #include "app/views/login_page/login_page.h"
+#include "services/security/file_key_vault.h"
 #include "services/storage/storage_service.h"
 #include "services/storage/store_layer.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <qcoro/qcorotask.h>
 
 using namespace pdv;
+
+namespace {
+
+// A machine without a credential store.
+class NoCredentialStore : public security::KeyVault
+{
+public:
+    QCoro::Task<ReadResult> read() override { co_return ReadResult{Status::Unavailable, {}}; }
+    QCoro::Task<bool> write(QByteArray) override { co_return false; }
+};
+
+} // namespace
 
 class StartUpTest : public QObject
 {
@@ -43,7 +58,11 @@ private slots:
         }
 
         StartUp startUp;
-        startUp.run(storage::StoreLayer::instance(), dir.path());
+        NoCredentialStore keychain;
+        security::FileKeyVault keyFile(dir.filePath(QStringLiteral("config/store.key")));
+        QCOMPARE(testing::failureOf(
+                     startUp.run(storage::StoreLayer::instance(), dir.path(), keychain, keyFile)),
+                 QString());
 
         storage::Store &store = StorageService::storage();
         if (earlierRun) {
@@ -69,8 +88,12 @@ private slots:
         other.init(dir.path());
         other.open(QString::fromLatin1(StorageService::storeName));
         StartUp startUp;
-        QVERIFY_THROWS_EXCEPTION(std::exception,
-                                 startUp.run(storage::StoreLayer::instance(), dir.path()));
+        NoCredentialStore keychain;
+        security::FileKeyVault keyFile(dir.filePath(QStringLiteral("store.key")));
+        const QString failure = testing::failureOf(
+            startUp.run(storage::StoreLayer::instance(), dir.path(), keychain, keyFile));
+        QVERIFY2(failure.contains(QStringLiteral("in use by another program")),
+                 qPrintable(failure));
         QVERIFY(!startUp.root());
     }
 
