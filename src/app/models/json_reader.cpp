@@ -26,15 +26,6 @@ std::optional<QJsonValue> present(const QJsonObject &object, QLatin1StringView k
     return value;
 }
 
-std::optional<double> parseDecimal(const QString &text)
-{
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 std::optional<qint64> integer(const QJsonObject &object, QLatin1StringView key)
@@ -104,7 +95,7 @@ std::optional<double> realFromText(const QJsonObject &object, QLatin1StringView 
     const std::optional<QString> value = text(object, key);
     if (!value)
         return std::nullopt;
-    const std::optional<double> number = parseDecimal(*value);
+    const std::optional<double> number = decimal(*value);
     if (!number && !emptyWhenNotNumber)
         wrongKind(key, "a decimal number");
     return number;
@@ -173,6 +164,18 @@ std::optional<QDateTime> date(const QJsonObject &object, QLatin1StringView key)
     if (!day.isValid())
         wrongKind(key, "a date of the form yyyy-MM-dd");
     return day.startOfDay();
+}
+
+std::optional<double> decimal(const QString &text)
+{
+    // "1,250" must not pass for 1250: a comma is never a separator in these texts.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double value = c.toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 QJsonObject elementObject(const QJsonValue &element)

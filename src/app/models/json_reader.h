@@ -29,6 +29,9 @@ std::optional<QJsonArray> array(const QJsonObject &object, QLatin1StringView key
 std::optional<double> realFromText(const QJsonObject &object, QLatin1StringView key,
                                    bool emptyWhenNotNumber);
 
+// A decimal number with a point and no grouping ("10.50"), or nothing.
+std::optional<double> decimal(const QString &text);
+
 // Whatever the key holds, as text: a text as it is, a number as its shortest decimal text,
 // a truth value as "true" or "false", an absent or null value as "null".
 QString anyAsText(const QJsonObject &object, QLatin1StringView key);

@@ -1,11 +1,8 @@
 #include "record_fields.h"
 
+#include "app/models/json_reader.h"
 #include "services/security/value_sealer.h"
 #include "services/storage/store_error.h"
-
-#include <QLocale>
-
-#include <cmath>
 
 namespace pdv::records {
 
@@ -147,9 +144,7 @@ std::optional<double> realIntegerOrText(const RecordFieldMap &fields, quint8 ind
     const QString *text = value->get<QString>();
     if (!text)
         wrongKind(index, "a number or a text");
-    bool ok = false;
-    const double number = QLocale::c().toDouble(text->trimmed(), &ok);
-    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+    return json::decimal(*text);
 }
 
 std::optional<QString> text(const RecordFieldMap &fields, quint8 index)

@@ -1,0 +1,260 @@
+#include "signed_in_state.h"
+
+#include "services/security/value_sealer.h"
+#include "storage_service.h"
+
+#include <QJsonObject>
+
+namespace pdv {
+
+namespace {
+
+using storage::StoreList;
+using storage::StoreMap;
+using storage::StoreRecord;
+using storage::StoreValue;
+
+// The secrets inside each unit map of "companies".
+const QStringList unitSecrets = {QStringLiteral("sat_activation_code"),
+                                 QStringLiteral("sat_sign_ac"), QStringLiteral("csc_token")};
+
+StoreValue read(const char *key)
+{
+    return StorageService::storage().value(QString::fromLatin1(key));
+}
+
+void write(const char *key, StoreValue value)
+{
+    StorageService::storage().put(QString::fromLatin1(key), std::move(value));
+}
+
+std::optional<qint64> integer(const char *key)
+{
+    const StoreValue value = read(key);
+    const qint64 *number = value.get<qint64>();
+    return number ? std::optional<qint64>(*number) : std::nullopt;
+}
+
+std::optional<QString> text(const char *key)
+{
+    const StoreValue value = read(key);
+    const QString *string = value.get<QString>();
+    return string ? std::optional<QString>(*string) : std::nullopt;
+}
+
+std::optional<QString> openSealed(const StoreValue &value)
+{
+    const QByteArray *sealed = value.get<QByteArray>();
+    return sealed ? security::ValueSealer::instance().open(*sealed) : std::nullopt;
+}
+
+template <class Model> std::optional<QList<Model>> records(const char *key)
+{
+    const StoreValue value = read(key);
+    const StoreList *list = value.get<StoreList>();
+    if (!list)
+        return std::nullopt;
+    QList<Model> result;
+    for (const StoreValue &element : *list) {
+        const StoreRecord *record = element.get<StoreRecord>();
+        if (const Model *model = record ? record->as<Model>() : nullptr)
+            result.append(*model);
+    }
+    return result;
+}
+
+template <class Model> void writeRecords(const char *key, const QList<Model> &models)
+{
+    StoreList list;
+    list.reserve(std::size_t(models.size()));
+    for (const Model &model : models)
+        list.push_back(StoreRecord::of(model));
+    write(key, std::move(list));
+}
+
+} // namespace
+
+std::optional<QString> SignedInState::authToken()
+{
+    return openSealed(read("authToken"));
+}
+
+void SignedInState::setAuthToken(const QString &token)
+{
+    write("authToken", security::ValueSealer::instance().seal(token));
+}
+
+std::optional<qint64> SignedInState::companyId()
+{
+    return integer("companyId");
+}
+
+void SignedInState::setCompanyId(qint64 id)
+{
+    write("companyId", id);
+}
+
+std::optional<Company> SignedInState::company()
+{
+    const StoreValue value = read("company");
+    const StoreRecord *record = value.get<StoreRecord>();
+    const Company *company = record ? record->as<Company>() : nullptr;
+    return company ? std::optional<Company>(*company) : std::nullopt;
+}
+
+void SignedInState::setCompany(const Company &company)
+{
+    // The record adapter seals the unit's secrets when the record is written to the file.
+    write("company", StoreRecord::of(company));
+}
+
+std::optional<QJsonArray> SignedInState::companies()
+{
+    const StoreValue value = read("companies");
+    const StoreList *units = value.get<StoreList>();
+    if (!units)
+        return std::nullopt;
+    QJsonArray result;
+    for (const StoreValue &unit : *units) {
+        const StoreMap *entries = unit.get<StoreMap>();
+        if (!entries) {
+            result.append(unit.toJson());
+            continue;
+        }
+        QJsonObject object;
+        for (const storage::StoreMapEntry &entry : *entries) {
+            const QString *key = entry.key.get<QString>();
+            if (!key)
+                continue;
+            if (!entry.value.is<QByteArray>() || !unitSecrets.contains(*key))
+                object.insert(*key, entry.value.toJson());
+            else if (const std::optional<QString> clear = openSealed(entry.value))
+                object.insert(*key, *clear);
+        }
+        result.append(object);
+    }
+    return result;
+}
+
+void SignedInState::setCompanies(const QJsonArray &companies)
+{
+    StoreList units;
+    for (const QJsonValue &unit : companies) {
+        if (!unit.isObject()) {
+            units.push_back(StoreValue::fromJson(unit));
+            continue;
+        }
+        const QJsonObject object = unit.toObject();
+        StoreMap entries;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const bool secret = unitSecrets.contains(it.key()) && it.value().isString();
+            entries.push_back({it.key(), secret ? StoreValue(security::ValueSealer::instance().seal(
+                                                      it.value().toString()))
+                                                : StoreValue::fromJson(it.value())});
+        }
+        units.push_back(std::move(entries));
+    }
+    write("companies", std::move(units));
+}
+
+std::optional<qint64> SignedInState::operatorId()
+{
+    return integer("operatorId");
+}
+
+void SignedInState::setOperatorId(qint64 id)
+{
+    write("operatorId", id);
+}
+
+std::optional<QString> SignedInState::operatorName()
+{
+    return text("operatorName");
+}
+
+void SignedInState::setOperatorName(const QString &name)
+{
+    write("operatorName", name);
+}
+
+std::optional<QString> SignedInState::operatorPhoto()
+{
+    return text("operatorPhoto");
+}
+
+void SignedInState::setOperatorPhoto(const QString &url)
+{
+    write("operatorPhoto", url);
+}
+
+std::optional<qint64> SignedInState::pickupID()
+{
+    return integer("pickupID");
+}
+
+void SignedInState::setPickupID(qint64 id)
+{
+    write("pickupID", id);
+}
+
+std::optional<qint64> SignedInState::complementID()
+{
+    return integer("complementID");
+}
+
+void SignedInState::setComplementID(qint64 id)
+{
+    write("complementID", id);
+}
+
+std::optional<QList<Product>> SignedInState::products()
+{
+    return records<Product>("products");
+}
+
+void SignedInState::setProducts(const QList<Product> &products)
+{
+    writeRecords("products", products);
+}
+
+std::optional<QList<Service>> SignedInState::services()
+{
+    return records<Service>("services");
+}
+
+void SignedInState::setServices(const QList<Service> &services)
+{
+    writeRecords("services", services);
+}
+
+std::optional<QList<Professional>> SignedInState::professionals()
+{
+    return records<Professional>("professionals");
+}
+
+void SignedInState::setProfessionals(const QList<Professional> &professionals)
+{
+    writeRecords("professionals", professionals);
+}
+
+std::optional<qint64> SignedInState::cashierID()
+{
+    return integer("cashierID");
+}
+
+void SignedInState::setCashierID(qint64 id)
+{
+    write("cashierID", id);
+}
+
+std::optional<qint64> SignedInState::idXML()
+{
+    return integer("idXML");
+}
+
+void SignedInState::setIdXML(qint64 id)
+{
+    write("idXML", id);
+}
+
+} // namespace pdv

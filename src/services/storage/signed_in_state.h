@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/models/company.h"
+#include "app/models/product.h"
+#include "app/models/professional.h"
+#include "app/models/service.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace pdv {
+
+// The keys of the local store, each with the kind of value it holds. A get sees the last put
+// at once; a put never waits for the disk. A key never written reads as empty.
+//
+// The sign-in token, and the SAT activation code, the SAT signature and the CSC token of every
+// unit, are sealed on their way to the store file and opened when read; a sealed value that
+// can no longer be opened (its key was lost) reads as absent.
+class SignedInState
+{
+public:
+    static std::optional<QString> authToken();
+    static void setAuthToken(const QString &token);
+
+    static std::optional<qint64> companyId();
+    static void setCompanyId(qint64 id);
+
+    static std::optional<Company> company();
+    static void setCompany(const Company &company);
+
+    // Every unit of the user as the backend sent it, unconverted.
+    static std::optional<QJsonArray> companies();
+    static void setCompanies(const QJsonArray &companies);
+
+    static std::optional<qint64> operatorId();
+    static void setOperatorId(qint64 id);
+    static std::optional<QString> operatorName();
+    static void setOperatorName(const QString &name);
+    static std::optional<QString> operatorPhoto();
+    static void setOperatorPhoto(const QString &url);
+
+    // The finance-entry categories of withdrawals and of top-ups.
+    static std::optional<qint64> pickupID();
+    static void setPickupID(qint64 id);
+    static std::optional<qint64> complementID();
+    static void setComplementID(qint64 id);
+
+    static std::optional<QList<Product>> products();
+    static void setProducts(const QList<Product> &products);
+    static std::optional<QList<Service>> services();
+    static void setServices(const QList<Service> &services);
+    static std::optional<QList<Professional>> professionals();
+    static void setProfessionals(const QList<Professional> &professionals);
+
+    // The open cash register, -1 when none is open.
+    static std::optional<qint64> cashierID();
+    static void setCashierID(qint64 id);
+
+    // The sale just posted.
+    static std::optional<qint64> idXML();
+    static void setIdXML(qint64 id);
+};
+
+} // namespace pdv

@@ -1,0 +1,164 @@
+#include "app/models/adapters/record_adapters.h"
+#include "services/security/value_sealer.h"
+#include "services/storage/signed_in_state.h"
+#include "services/storage/storage_service.h"
+#include "services/storage/store_layer.h"
+#include "support/fixtures.h"
+
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pdv;
+
+namespace {
+
+QJsonObject signInContent()
+{
+    return testing::fixture(QStringLiteral("signin.json")).object().value("content").toObject();
+}
+
+// What sign-in keeps of its answer.
+void signIn(const QJsonObject &content)
+{
+    const QJsonObject user = content.value("user").toObject();
+    const QJsonObject unit = user.value("default_company").toObject();
+    SignedInState::setAuthToken(user.value("token").toString());
+    SignedInState::setCompany(Company::fromJson(unit));
+    SignedInState::setCompanyId(unit.value("id").toInteger());
+    SignedInState::setCompanies(content.value("companies").toArray());
+    SignedInState::setOperatorId(user.value("id").toInteger());
+    SignedInState::setOperatorName(user.value("name").toString());
+    SignedInState::setOperatorPhoto(user.value("avatar_url").toString());
+    SignedInState::setPickupID(unit.value("pickup_category_id").toInteger());
+    SignedInState::setComplementID(unit.value("complement_category_id").toInteger());
+    SignedInState::setProducts({Product::fromJson(QJsonObject{{"id", 5}, {"name", "Pomada"}})});
+}
+
+} // namespace
+
+class SignedInStateTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    void openStore()
+    {
+        storage::StoreLayer &layer = storage::StoreLayer::instance();
+        layer.reset();
+        registerRecordAdapters(layer);
+        layer.init(m_dir->path());
+        layer.open(QString::fromLatin1(StorageService::storeName));
+    }
+
+    QByteArray storeFile()
+    {
+        StorageService::storage().flush();
+        QFile file(StorageService::storage().framesPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void init()
+    {
+        security::ValueSealer::instance().setKey(security::ValueSealer::newKey());
+        m_dir = std::make_unique<QTemporaryDir>();
+        openStore();
+    }
+
+    void cleanup() { storage::StoreLayer::instance().reset(); }
+
+    void startsEmpty()
+    {
+        QVERIFY(!SignedInState::authToken());
+        QVERIFY(!SignedInState::company());
+        QVERIFY(!SignedInState::companies());
+        QVERIFY(!SignedInState::products());
+        QVERIFY(!SignedInState::cashierID());
+    }
+
+    void keepsSecretsOutOfTheFileYetReadsThemInClear()
+    {
+        const QJsonObject content = signInContent();
+        const QJsonObject unit =
+            content.value("user").toObject().value("default_company").toObject();
+        const QString token = content.value("user").toObject().value("token").toString();
+        const QStringList secrets = {
+            token, unit.value("sat_activation_code").toString(),
+            unit.value("sat_sign_ac").toString(), unit.value("csc_token").toString(),
+            content.value("companies").toArray().at(1).toObject().value("csc_token").toString()};
+        signIn(content);
+
+        for (int run = 0; run < 2; ++run) {
+            const QByteArray bytes = storeFile();
+            QVERIFY(bytes.contains("Studio Ip"));
+            for (const QString &secret : secrets)
+                QVERIFY2(!bytes.contains(secret.toUtf8()), qPrintable(secret));
+
+            QCOMPARE(SignedInState::authToken(), std::optional<QString>(token));
+            const Company company = *SignedInState::company();
+            QCOMPARE(company.satActivationCode, std::optional<QString>("12345678"));
+            QCOMPARE(company.satSignAc, std::optional<QString>(secrets[2]));
+            QCOMPARE(company.cscToken, std::optional<QString>(secrets[3]));
+            QCOMPARE(company.name, std::optional<QString>("Studio Ipê Beleza - Pinheiros"));
+            // The unit maps keep their shape, nulls included.
+            QCOMPARE(*SignedInState::companies(), content.value("companies").toArray());
+            openStore(); // and once more after a reopen
+        }
+    }
+
+    void aLostKeyLeavesSecretsAbsentAndTheStoreOpen()
+    {
+        signIn(signInContent());
+        storage::StoreLayer::instance().reset();
+        security::ValueSealer::instance().setKey(security::ValueSealer::newKey());
+        openStore();
+
+        QVERIFY(!SignedInState::authToken());
+        const Company company = *SignedInState::company();
+        QVERIFY(!company.satActivationCode);
+        QVERIFY(!company.satSignAc);
+        QVERIFY(!company.cscToken);
+        QCOMPARE(company.state, std::optional<QString>("SP"));
+        const QJsonObject first = SignedInState::companies()->at(0).toObject();
+        QVERIFY(!first.contains("csc_token"));
+        QVERIFY(!first.contains("sat_activation_code"));
+        QCOMPARE(first.value("name").toString(), QStringLiteral("Studio Ipê Beleza - Pinheiros"));
+        // A null secret was never sealed and stays null.
+        QVERIFY(SignedInState::companies()->at(1).toObject().value("sat_sign_ac").isNull());
+        QCOMPARE(SignedInState::operatorId(), std::optional<qint64>(41));
+    }
+
+    void aNewSignInKeepsTheWorkKeys()
+    {
+        signIn(signInContent());
+        SignedInState::setCashierID(77);
+        SignedInState::setIdXML(901);
+        QJsonObject other = signInContent();
+        QJsonObject user = other.value("user").toObject();
+        user.insert("id", 52);
+        user.insert("token", "another-token");
+        other.insert("user", user);
+        signIn(other);
+        openStore();
+        QCOMPARE(SignedInState::operatorId(), std::optional<qint64>(52));
+        QCOMPARE(SignedInState::authToken(), std::optional<QString>("another-token"));
+        QCOMPARE(SignedInState::cashierID(), std::optional<qint64>(77));
+        QCOMPARE(SignedInState::idXML(), std::optional<qint64>(901));
+        QCOMPARE(SignedInState::products()->at(0).name, std::optional<QString>("Pomada"));
+    }
+
+    void aUnitChangeKeepsTheSignInUnit()
+    {
+        signIn(signInContent());
+        SignedInState::setCompanyId(15);
+        QCOMPARE(SignedInState::companyId(), std::optional<qint64>(15));
+        QCOMPARE(SignedInState::company()->id, std::optional<qint64>(12));
+    }
+};
+
+QTEST_GUILESS_MAIN(SignedInStateTest)
+#include "tst_signed_in_state.moc"
