@@ -28,6 +28,12 @@ void write(const char *key, StoreValue value)
     StorageService::storage().put(QString::fromLatin1(key), std::move(value));
 }
 
+template <class T>
+void writeOptional(const char *key, const std::optional<T> &value)
+{
+    write(key, value ? StoreValue(*value) : StoreValue());
+}
+
 std::optional<qint64> integer(const char *key)
 {
     const StoreValue value = read(key);
@@ -89,9 +95,9 @@ std::optional<qint64> SignedInState::companyId()
     return integer("companyId");
 }
 
-void SignedInState::setCompanyId(qint64 id)
+void SignedInState::setCompanyId(std::optional<qint64> id)
 {
-    write("companyId", id);
+    writeOptional("companyId", id);
 }
 
 std::optional<Company> SignedInState::company()
@@ -136,10 +142,12 @@ std::optional<QJsonArray> SignedInState::companies()
     return result;
 }
 
-void SignedInState::setCompanies(const QJsonArray &companies)
+void SignedInState::setCompanies(const std::optional<QJsonArray> &companies)
 {
+    if (!companies)
+        return write("companies", StoreValue());
     StoreList units;
-    for (const QJsonValue &unit : companies) {
+    for (const QJsonValue &unit : *companies) {
         if (!unit.isObject()) {
             units.push_back(StoreValue::fromJson(unit));
             continue;
@@ -162,9 +170,9 @@ std::optional<qint64> SignedInState::operatorId()
     return integer("operatorId");
 }
 
-void SignedInState::setOperatorId(qint64 id)
+void SignedInState::setOperatorId(std::optional<qint64> id)
 {
-    write("operatorId", id);
+    writeOptional("operatorId", id);
 }
 
 std::optional<QString> SignedInState::operatorName()
@@ -172,9 +180,9 @@ std::optional<QString> SignedInState::operatorName()
     return text("operatorName");
 }
 
-void SignedInState::setOperatorName(const QString &name)
+void SignedInState::setOperatorName(const std::optional<QString> &name)
 {
-    write("operatorName", name);
+    writeOptional("operatorName", name);
 }
 
 std::optional<QString> SignedInState::operatorPhoto()
@@ -182,9 +190,9 @@ std::optional<QString> SignedInState::operatorPhoto()
     return text("operatorPhoto");
 }
 
-void SignedInState::setOperatorPhoto(const QString &url)
+void SignedInState::setOperatorPhoto(const std::optional<QString> &url)
 {
-    write("operatorPhoto", url);
+    writeOptional("operatorPhoto", url);
 }
 
 std::optional<qint64> SignedInState::pickupID()
@@ -192,9 +200,9 @@ std::optional<qint64> SignedInState::pickupID()
     return integer("pickupID");
 }
 
-void SignedInState::setPickupID(qint64 id)
+void SignedInState::setPickupID(std::optional<qint64> id)
 {
-    write("pickupID", id);
+    writeOptional("pickupID", id);
 }
 
 std::optional<qint64> SignedInState::complementID()
@@ -202,9 +210,9 @@ std::optional<qint64> SignedInState::complementID()
     return integer("complementID");
 }
 
-void SignedInState::setComplementID(qint64 id)
+void SignedInState::setComplementID(std::optional<qint64> id)
 {
-    write("complementID", id);
+    writeOptional("complementID", id);
 }
 
 std::optional<QList<Product>> SignedInState::products()

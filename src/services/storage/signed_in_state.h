@@ -14,7 +14,8 @@
 namespace pdv {
 
 // The keys of the local store, each with the kind of value it holds. A get sees the last put
-// at once; a put never waits for the disk. A key never written reads as empty.
+// at once; a put never waits for the disk. A key never written, or written as empty, reads as
+// empty.
 //
 // The sign-in token, and the SAT activation code, the SAT signature and the CSC token of every
 // unit, are sealed on their way to the store file and opened when read; a sealed value that
@@ -26,27 +27,27 @@ public:
     static void setAuthToken(const QString &token);
 
     static std::optional<qint64> companyId();
-    static void setCompanyId(qint64 id);
+    static void setCompanyId(std::optional<qint64> id);
 
     static std::optional<Company> company();
     static void setCompany(const Company &company);
 
     // Every unit of the user as the backend sent it, unconverted.
     static std::optional<QJsonArray> companies();
-    static void setCompanies(const QJsonArray &companies);
+    static void setCompanies(const std::optional<QJsonArray> &companies);
 
     static std::optional<qint64> operatorId();
-    static void setOperatorId(qint64 id);
+    static void setOperatorId(std::optional<qint64> id);
     static std::optional<QString> operatorName();
-    static void setOperatorName(const QString &name);
+    static void setOperatorName(const std::optional<QString> &name);
     static std::optional<QString> operatorPhoto();
-    static void setOperatorPhoto(const QString &url);
+    static void setOperatorPhoto(const std::optional<QString> &url);
 
     // The finance-entry categories of withdrawals and of top-ups.
     static std::optional<qint64> pickupID();
-    static void setPickupID(qint64 id);
+    static void setPickupID(std::optional<qint64> id);
     static std::optional<qint64> complementID();
-    static void setComplementID(qint64 id);
+    static void setComplementID(std::optional<qint64> id);
 
     static std::optional<QList<Product>> products();
     static void setProducts(const QList<Product> &products);

@@ -1,0 +1,201 @@
+#include "api_client.h"
+
+#include "app/models/json_reader.h"
+#include "services/config/settings.h"
+#include "services/storage/signed_in_state.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <qcoro/qcoronetworkreply.h>
+
+#include <memory>
+
+namespace pdv::api {
+
+namespace {
+
+std::optional<QByteArray> charsetOf(const QByteArray &contentType)
+{
+    static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = charset.match(QString::fromLatin1(contentType));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toLatin1();
+}
+
+QString decodeStrictly(QStringDecoder &decoder, const QByteArray &bytes)
+{
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw ApiError::own(QStringLiteral("The answer is not valid %1 text.")
+                                .arg(QString::fromLatin1(decoder.name())));
+    return text;
+}
+
+QString timeText(const QDateTime &dateTime, QChar separator)
+{
+    const QDateTime local = dateTime.timeSpec() == Qt::UTC ? dateTime : dateTime.toLocalTime();
+    QString text = local.toString(QStringLiteral("yyyy-MM-dd")) + separator +
+                   local.toString(QStringLiteral("HH:mm:ss.zzz"));
+    if (dateTime.timeSpec() == Qt::UTC)
+        text += QLatin1Char('Z');
+    return text;
+}
+
+} // namespace
+
+QCoro::Task<Headers> authHeader()
+{
+    const std::optional<qint64> companyId = SignedInState::companyId();
+    const std::optional<QString> token = SignedInState::authToken();
+    co_return Headers{
+        {"Content-Type", "application/json"},
+        {"X-Origin", "PDV_DESKTOP"},
+        {"X-Company-Id", companyId ? QByteArray::number(*companyId) : QByteArray("null")},
+        {"Authorization", token ? token->toUtf8() : QByteArray("null")},
+    };
+}
+
+QString pathAndQuery(const QString &path, const Query &query)
+{
+    QStringList pairs;
+    for (const auto &[key, value] : query) {
+        pairs.append(QString::fromLatin1(QUrl::toPercentEncoding(key)) + QLatin1Char('=') +
+                     QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    }
+    return pairs.isEmpty() ? path : path + QLatin1Char('?') + pairs.join(QLatin1Char('&'));
+}
+
+QCoro::Task<Answer> send(Request request)
+{
+    const Headers headers = co_await authHeader();
+    const QUrl url(Settings::backendUrl().toString(QUrl::StripTrailingSlash) +
+                       pathAndQuery(request.path, request.query),
+                   QUrl::StrictMode);
+    if (!url.isValid())
+        throw ApiError::own(QStringLiteral("The request address is not valid."));
+    QNetworkRequest networkRequest(url);
+    for (const auto &[name, value] : headers)
+        networkRequest.setRawHeader(name, value);
+    if (request.body)
+        networkRequest.setRawHeader("Content-Type", "application/json; charset=utf-8");
+
+    // A client of the call's own: nothing of one call survives into the next.
+    auto network = std::make_unique<QNetworkAccessManager>();
+    network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    std::unique_ptr<QNetworkReply> reply(network->sendCustomRequest(
+        networkRequest, request.method, request.body.value_or(QByteArray())));
+    co_await reply.get();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        throw ApiError::own(
+            QStringLiteral("The backend could not be reached: %1").arg(reply->errorString()));
+    }
+    co_return Answer{status.toInt(), reply->readAll(), reply->rawHeader("Content-Type")};
+}
+
+QString declaredText(const Answer &answer)
+{
+    const std::optional<QByteArray> charset = charsetOf(answer.contentType);
+    if (!charset) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        return decodeStrictly(utf8, answer.body);
+    }
+    QStringDecoder decoder(charset->constData());
+    if (!decoder.isValid())
+        return QString::fromLatin1(answer.body);
+    return decodeStrictly(decoder, answer.body);
+}
+
+QString utf8Text(const Answer &answer)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    return decodeStrictly(utf8, answer.body);
+}
+
+QJsonValue parseJson(const QString &text)
+{
+    // Wrapped in a list so that a bare scalar answer ("true", a text) is JSON too.
+    QJsonParseError error{};
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray("[") + text.toUtf8() + QByteArray("]"), &error);
+    if (error.error != QJsonParseError::NoError || document.array().size() != 1)
+        throw ApiError::own(QStringLiteral("The answer is not JSON."));
+    return document.array().at(0);
+}
+
+QJsonValue payload(const QJsonValue &answer, std::initializer_list<QLatin1StringView> path)
+{
+    QJsonValue value = answer;
+    QStringList walked;
+    for (const QLatin1StringView key : path) {
+        walked.append(key);
+        if (!value.isObject())
+            throw ApiError::own(
+                QStringLiteral("The answer holds no \"%1\".").arg(walked.join('.')));
+        value = value.toObject().value(key);
+    }
+    if (value.isUndefined() || value.isNull())
+        throw ApiError::own(QStringLiteral("The answer holds no \"%1\".").arg(walked.join('.')));
+    return value;
+}
+
+QJsonObject payloadObject(const QJsonValue &answer, std::initializer_list<QLatin1StringView> path)
+{
+    const QJsonValue value = payload(answer, path);
+    if (!value.isObject())
+        throw ApiError::own(QStringLiteral("The answer's payload is not an object."));
+    return value.toObject();
+}
+
+QJsonArray payloadArray(const QJsonValue &answer, std::initializer_list<QLatin1StringView> path)
+{
+    const QJsonValue value = payload(answer, path);
+    if (!value.isArray())
+        throw ApiError::own(QStringLiteral("The answer's payload is not a list."));
+    return value.toArray();
+}
+
+ApiError errorUnder(const Answer &answer, QLatin1StringView key)
+{
+    const QString description =
+        QStringLiteral("The backend answered with status %1.").arg(answer.status);
+    QJsonValue value;
+    try {
+        value = parseJson(declaredText(answer)).toObject().value(key);
+    } catch (const ApiError &) {
+        return ApiError::own(description + QStringLiteral(" Its answer cannot be read."));
+    }
+    if (value.isUndefined() || value.isNull())
+        return ApiError::own(description + QStringLiteral(" Its answer holds no \"%1\".").arg(key));
+    return ApiError(ApiError::Kind::Value, value, description);
+}
+
+void requireStatus(const Answer &answer, int accepted, QLatin1StringView errorKey)
+{
+    if (answer.status != accepted)
+        throw errorUnder(answer, errorKey);
+}
+
+QString plainDateTimeText(const QDateTime &dateTime)
+{
+    return timeText(dateTime, QLatin1Char(' '));
+}
+
+QString isoDateTimeText(const QDateTime &dateTime)
+{
+    return timeText(dateTime, QLatin1Char('T'));
+}
+
+QString queryNumber(double value)
+{
+    return json::numberText(value);
+}
+
+} // namespace pdv::api

@@ -1,0 +1,4 @@
+#pragma once
+
+namespace pdv::ApiService {
+} // namespace pdv::ApiService

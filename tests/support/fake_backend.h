@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHttpServer>
+#include <QList>
+#include <QMap>
+#include <QUrl>
+
+#include <deque>
+
+namespace pdv::testing {
+
+// A backend of the test's own on 127.0.0.1, on a port of its own. It records every request as
+// it arrived and answers as the test scripted it: the answer given for a method and path, or
+// else the next answer of the queue, or else 404.
+class FakeBackend
+{
+public:
+    struct Request
+    {
+        QByteArray method;
+        QString path;
+        QByteArray rawQuery; // as sent, still percent-encoded
+        QMap<QByteArray, QByteArray> headers;
+        QByteArray body;
+    };
+
+    struct Answer
+    {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json; charset=utf-8";
+        QList<std::pair<QByteArray, QByteArray>> headers;
+    };
+
+    FakeBackend();
+
+    QUrl url() const;
+
+    // Answers every request to method and path with answer, until replaced.
+    void on(const QByteArray &method, const QString &path, Answer answer);
+    // Answers the next request that has no answer of its own.
+    void enqueue(Answer answer);
+
+    const QList<Request> &requests() const { return m_requests; }
+    const Request &lastRequest() const { return m_requests.constLast(); }
+
+    static Answer json(int status, const QByteArray &body)
+    {
+        return Answer{status, body, "application/json; charset=utf-8", {}};
+    }
+
+private:
+    QHttpServer m_server;
+    quint16 m_port = 0;
+    QList<Request> m_requests;
+    QMap<QByteArray, Answer> m_routes;
+    std::deque<Answer> m_queue;
+};
+
+} // namespace pdv::testing
