@@ -86,7 +86,7 @@ void openProductStore(benchmark::State &state)
         StoreLayer layer;
         layer.init(folder.path());
         Store &store = layer.open(productStore);
-        benchmark::DoNotOptimize(store.liveKeys());
+        benchmark::DoNotOptimize(store.isOpen());
         layer.close(productStore);
     }
     state.SetBytesProcessed(state.iterations() * QFile(folder.framesPath()).size());
@@ -135,14 +135,17 @@ void smallWritesOfOneKey(benchmark::State &state)
 }
 BENCHMARK(smallWritesOfOneKey)->Unit(benchmark::kMillisecond);
 
-// Keeps the time of each benchmark to print the open/floor ratio after the table.
+// Keeps the time of each benchmark to print the open/floor ratio after the table: the median
+// when the run has repetitions, else the last run.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    using ConsoleReporter::ConsoleReporter;
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
                 m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
@@ -169,7 +172,7 @@ int main(int argc, char **argv)
         return 1;
     // Store::put schedules its write on the event loop.
     QCoreApplication app(argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printOpenOverFloor();
     benchmark::Shutdown();

@@ -125,6 +125,14 @@ private slots:
             {StoreValue("id"), StoreValue(1)},
             {StoreValue("tags"), StoreValue(StoreList{StoreValue("x"), StoreValue(2.5)})},
             {StoreValue(7), StoreValue(StoreMap{{StoreValue("deep"), StoreValue(false)}})}});
+        // More distinct keys than the codec shares between maps, a third of them too long to
+        // be shared at all.
+        StoreMap manyKeys;
+        for (int i = 0; i < 3000; ++i) {
+            const QString key = QStringLiteral("campo%1").arg(i);
+            manyKeys.push_back({i % 3 != 0 ? key : key.leftJustified(80, QLatin1Char('.')), i});
+        }
+        QTest::newRow("map of 3000 distinct keys") << StoreValue(manyKeys);
         QTest::newRow("utc date-time")
             << StoreValue(QDateTime::fromMSecsSinceEpoch(1765000000123, Qt::UTC));
         QTest::newRow("local date-time")

@@ -138,18 +138,21 @@ void Store::parse(const QByteArray &bytes)
 
 void Store::apply(StoreCodec::Frame frame, qint64 offset, qint64 length)
 {
-    const auto it = m_entries.find(frame.key);
-    if (it != m_entries.end())
+    // One search of the keys per frame: at open this runs for every frame of the file.
+    auto it = m_entries.lower_bound(frame.key);
+    const bool known = it != m_entries.end() && it->first == frame.key;
+    if (known)
         ++m_deleted;
     if (!frame.value) {
-        if (it != m_entries.end())
+        if (known)
             m_entries.erase(it);
         return;
     }
-    Entry &entry = m_entries[frame.key];
-    entry.value = *frame.value;
+    if (!known)
+        it = m_entries.emplace_hint(it, std::move(frame.key), Entry());
+    Entry &entry = it->second;
+    entry.value = std::move(*frame.value);
     entry.onFile = true;
-    entry.fileValue = std::move(*frame.value);
     entry.offset = offset;
     entry.length = length;
 }
@@ -185,6 +188,8 @@ QFuture<void> Store::put(const QString &key, StoreValue value)
         return failedWrite(promise, error);
     }
     Entry &entry = m_entries[key];
+    if (entry.pendingWrites++ == 0 && entry.onFile)
+        entry.fileValue = std::move(entry.value);
     entry.value = value;
     entry.writeNumber = ++m_lastWriteNumber;
     QFuture<void> future = promise.future();
@@ -243,7 +248,10 @@ void Store::append(PendingWrite &write)
     if (entry.onFile)
         ++m_deleted;
     entry.onFile = true;
-    entry.fileValue = std::move(write.value);
+    if (--entry.pendingWrites > 0)
+        entry.fileValue = std::move(write.value);
+    else
+        entry.fileValue.reset();
     entry.offset = m_appendPosition;
     entry.length = write.frame.size();
     m_appendPosition += write.frame.size();
@@ -263,13 +271,17 @@ bool Store::cutTornTail()
 void Store::revert(const PendingWrite &write)
 {
     const auto it = m_entries.find(write.key);
-    if (it == m_entries.end() || it->second.writeNumber != write.writeNumber)
-        return; // a later write of the key holds the newer value
     Entry &entry = it->second;
-    if (entry.onFile)
-        entry.value = entry.fileValue;
-    else
+    --entry.pendingWrites;
+    if (entry.writeNumber != write.writeNumber)
+        return; // a later write of the key holds the newer value
+    // The last write of the key: none is pending any more, and memory goes back to the file.
+    if (!entry.onFile) {
         m_entries.erase(it);
+        return;
+    }
+    entry.value = std::move(*entry.fileValue);
+    entry.fileValue.reset();
 }
 
 bool Store::wantsCompaction() const

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 
 namespace pdv::storage {
 
@@ -58,9 +59,11 @@ private:
     {
         StoreValue value;
         quint64 writeNumber = 0; // of the last put of this key
-        // The frame on file that holds the key, and its value.
+        int pendingWrites = 0;
+        // While writes of the key are pending: what the file holds for it, for a revert.
+        std::optional<StoreValue> fileValue;
+        // The frame on file that holds the key.
         bool onFile = false;
-        StoreValue fileValue;
         qint64 offset = 0;
         qint64 length = 0;
     };

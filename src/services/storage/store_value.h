@@ -45,8 +45,11 @@ private:
     std::shared_ptr<const std::any> m_data;
 };
 
-// One typed value of the store. The alternative held decides the value's byte form; the typed
-// lists keep their element kind even when empty.
+// One typed value of the store. The alternative held decides the value's byte form. A list is
+// written in the form of the element kind it was declared with, so an empty list keeps that
+// form too: QByteArray is type 5, QList<qint64> 6, QList<double> 7, QList<bool> 8, QStringList 9,
+// and a StoreList (whose kind is not declared, like a JSON array's) is type 10, also when it
+// is empty or holds a null.
 class StoreValue
 {
 public:
@@ -55,48 +58,22 @@ public:
                                  StoreMap, QDateTime, StoreRecord>;
 
     StoreValue() = default;
-    StoreValue(std::nullptr_t) {}
-    StoreValue(int value)
-        : m_value(qint64(value))
-    {}
-    StoreValue(qint64 value)
-        : m_value(value)
-    {}
-    StoreValue(double value)
-        : m_value(value)
-    {}
-    StoreValue(bool value)
-        : m_value(value)
-    {}
-    StoreValue(const char *text)
-        : m_value(QString::fromUtf8(text))
-    {}
-    StoreValue(QString text)
-        : m_value(std::move(text))
-    {}
-    StoreValue(QByteArray bytes)
-        : m_value(std::move(bytes))
-    {}
-    StoreValue(QList<qint64> list)
-        : m_value(std::move(list))
-    {}
-    StoreValue(QList<double> list)
-        : m_value(std::move(list))
-    {}
-    StoreValue(QList<bool> list)
-        : m_value(std::move(list))
-    {}
-    StoreValue(QStringList list)
-        : m_value(std::move(list))
-    {}
+    StoreValue(std::nullptr_t);
+    StoreValue(int value);
+    StoreValue(qint64 value);
+    StoreValue(double value);
+    StoreValue(bool value);
+    StoreValue(const char *text);
+    StoreValue(QString text);
+    StoreValue(QByteArray bytes);
+    StoreValue(QList<qint64> list);
+    StoreValue(QList<double> list);
+    StoreValue(QList<bool> list);
+    StoreValue(QStringList list);
     StoreValue(StoreList list);
     StoreValue(StoreMap map);
-    StoreValue(QDateTime dateTime)
-        : m_value(std::move(dateTime))
-    {}
-    StoreValue(StoreRecord record)
-        : m_value(std::move(record))
-    {}
+    StoreValue(QDateTime dateTime);
+    StoreValue(StoreRecord record);
 
     // JSON arrays become StoreList and objects StoreMap with text keys, in the object's order.
     static StoreValue fromJson(const QJsonValue &json);
@@ -125,5 +102,49 @@ struct StoreMapEntry
 
     bool operator==(const StoreMapEntry &other) const = default;
 };
+
+// The constructors are defined here, where StoreMapEntry is complete: a constructor may have to
+// destroy the variant, and clang instantiates that destructor, std::vector<StoreMapEntry>'s
+// among them, where the constructor is defined.
+inline StoreValue::StoreValue(std::nullptr_t) {}
+inline StoreValue::StoreValue(int value)
+    : m_value(qint64(value))
+{}
+inline StoreValue::StoreValue(qint64 value)
+    : m_value(value)
+{}
+inline StoreValue::StoreValue(double value)
+    : m_value(value)
+{}
+inline StoreValue::StoreValue(bool value)
+    : m_value(value)
+{}
+inline StoreValue::StoreValue(const char *text)
+    : m_value(QString::fromUtf8(text))
+{}
+inline StoreValue::StoreValue(QString text)
+    : m_value(std::move(text))
+{}
+inline StoreValue::StoreValue(QByteArray bytes)
+    : m_value(std::move(bytes))
+{}
+inline StoreValue::StoreValue(QList<qint64> list)
+    : m_value(std::move(list))
+{}
+inline StoreValue::StoreValue(QList<double> list)
+    : m_value(std::move(list))
+{}
+inline StoreValue::StoreValue(QList<bool> list)
+    : m_value(std::move(list))
+{}
+inline StoreValue::StoreValue(QStringList list)
+    : m_value(std::move(list))
+{}
+inline StoreValue::StoreValue(QDateTime dateTime)
+    : m_value(std::move(dateTime))
+{}
+inline StoreValue::StoreValue(StoreRecord record)
+    : m_value(std::move(record))
+{}
 
 } // namespace pdv::storage
