@@ -57,6 +57,7 @@ TarvikPDV::TarvikPDV(QWidget *parent)
     QPalette noticePalette = m_notice->palette();
     noticePalette.setColor(QPalette::Window, QColor::fromRgba(primaryColor));
     noticePalette.setColor(QPalette::WindowText, Qt::white);
+    noticePalette.setColor(QPalette::ButtonText, Qt::white);
     m_notice->setPalette(noticePalette);
     auto *dismiss = new QToolButton(m_notice);
     dismiss->setText(QStringLiteral("✕"));
