@@ -42,6 +42,10 @@ struct Answer
 // while the store holds no unit id or token.
 QCoro::Task<Headers> authHeader();
 
+// Name the request before awaiting it (api::Request request{...}; co_await send(request)):
+// g++ 12 destroys a temporary that lives inside a co_await expression twice, and cannot build
+// a braced list of pairs inside one.
+//
 // Sends the request on a client of its own and gives the answer whatever its status. A
 // request that got no answer (no connection, a broken one) throws ApiError of its own kind.
 // Redirects are not followed.

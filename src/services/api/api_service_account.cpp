@@ -27,11 +27,11 @@ QCoro::Task<api::Headers> authHeader()
 
 QCoro::Task<bool> signin(QString email, QString password)
 {
-    const api::Answer answer =
-        co_await api::send({"POST",
-                            u"/auth/v1/authentications/signin"_s,
-                            {},
-                            OrderedJson().add("email", email).add("password", password).toJson()});
+    api::Request request{"POST",
+                         u"/auth/v1/authentications/signin"_s,
+                         {},
+                         OrderedJson().add("email", email).add("password", password).toJson()};
+    const api::Answer answer = co_await api::send(std::move(request));
     api::requireStatus(answer, 201, "messages"_L1);
     const QJsonValue json = api::parseJson(api::declaredText(answer));
 
@@ -67,10 +67,11 @@ QCoro::Task<bool> signout()
 
 QCoro::Task<bool> forgetPassword(QString email)
 {
-    const api::Answer answer = co_await api::send({"POST",
-                                                   u"/auth/v1/authentications/forgot_password"_s,
-                                                   {},
-                                                   OrderedJson().add("email", email).toJson()});
+    api::Request request{"POST",
+                         u"/auth/v1/authentications/forgot_password"_s,
+                         {},
+                         OrderedJson().add("email", email).toJson()};
+    const api::Answer answer = co_await api::send(std::move(request));
     if (answer.status == 201)
         co_return true;
     const QJsonValue json = api::parseJson(api::declaredText(answer));
@@ -85,22 +86,23 @@ QCoro::Task<bool> forgetPassword(QString email)
 
 QCoro::Task<bool> changePassword(QString password, QString newPassword)
 {
-    const api::Answer answer = co_await api::send(
-        {"POST",
-         u"/cms/v1/users/change_password"_s,
-         {},
-         OrderedJson().add("password", password).add("new_password", newPassword).toJson()});
+    api::Request request{
+        "POST",
+        u"/cms/v1/users/change_password"_s,
+        {},
+        OrderedJson().add("password", password).add("new_password", newPassword).toJson()};
+    const api::Answer answer = co_await api::send(std::move(request));
     api::requireStatus(answer, 201, "message"_L1);
     co_return true;
 }
 
 QCoro::Task<bool> postChangeCompany(qint64 companyId)
 {
-    const api::Answer answer =
-        co_await api::send({"POST",
-                            u"/cms/v1/users/change_company"_s,
-                            {},
-                            OrderedJson().add("company_id", companyId).toJson()});
+    api::Request request{"POST",
+                         u"/cms/v1/users/change_company"_s,
+                         {},
+                         OrderedJson().add("company_id", companyId).toJson()};
+    const api::Answer answer = co_await api::send(std::move(request));
     api::requireStatus(answer, 201, "messages"_L1);
     // An accepted answer without a token must not sign the user out of every later request.
     const QJsonValue token =
