@@ -1,0 +1,254 @@
+#include "services/api/api_service.h"
+#include "services/storage/signed_in_state.h"
+#include "support/api_test_environment.h"
+#include "support/fixtures.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace pdv;
+using namespace Qt::Literals::StringLiterals;
+using testing::FakeBackend;
+
+namespace {
+
+QByteArray fixtureBytes(const QString &name)
+{
+    return testing::fixture(name).toJson(QJsonDocument::Compact);
+}
+
+QByteArray signInAnswer(const std::function<void(QJsonObject &content)> &change = {})
+{
+    QJsonObject answer = testing::fixture(u"signin.json"_s).object();
+    QJsonObject content = answer.value("content"_L1).toObject();
+    if (change)
+        change(content);
+    answer.insert("content"_L1, content);
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject withUser(QJsonObject content, const std::function<void(QJsonObject &user)> &change)
+{
+    QJsonObject user = content.value("user"_L1).toObject();
+    change(user);
+    content.insert("user"_L1, user);
+    return content;
+}
+
+// The catalogue the three list loads of sign-in read.
+void serveCatalogue(FakeBackend &backend)
+{
+    backend.on("GET", u"/cms/v1/products/list"_s,
+               FakeBackend::json(200, fixtureBytes(u"products.json"_s)));
+    backend.on("GET", u"/cms/v1/services/list"_s,
+               FakeBackend::json(200, fixtureBytes(u"services.json"_s)));
+    backend.on("GET", u"/cms/v1/users/list"_s,
+               FakeBackend::json(200, fixtureBytes(u"users.json"_s)));
+}
+
+// A state of an earlier user, to see what sign-in overwrites.
+void earlierUser()
+{
+    SignedInState::setAuthToken(u"old-token"_s);
+    SignedInState::setCompanyId(3);
+    SignedInState::setOperatorId(9);
+    SignedInState::setOperatorPhoto(u"https://cdn.example.com.br/old.jpg"_s);
+    SignedInState::setProducts({Product{}});
+    SignedInState::setServices({});
+    SignedInState::setProfessionals({});
+}
+
+} // namespace
+
+class ApiAccountTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void signInSendsTheEarlierHeadersThenStoresEverything()
+    {
+        testing::ApiTestEnvironment env;
+        earlierUser();
+        serveCatalogue(env.backend);
+        env.backend.on("POST", u"/auth/v1/authentications/signin"_s,
+                       FakeBackend::json(201, signInAnswer()));
+
+        QVERIFY(QCoro::waitFor(ApiService::signin(u"marina@studioipe.com.br"_s, u"s3nh@\"x"_s)));
+
+        const QList<FakeBackend::Request> &requests = env.backend.requests();
+        QCOMPARE(requests.size(), 4);
+        const QByteArray body =
+            "{\"email\":\"marina@studioipe.com.br\",\"password\":\"s3nh@\\\"x\"}";
+        QCOMPARE(requests[0].body, body);
+        QCOMPARE(requests[0].headers.value("authorization"), QByteArray("old-token"));
+        QCOMPARE(requests[0].headers.value("x-company-id"), QByteArray("3"));
+        // The list loads already carry the new token and unit.
+        for (int i = 1; i < 4; ++i) {
+            QVERIFY(requests[i].headers.value("authorization").startsWith("eyJ"));
+            QCOMPARE(requests[i].headers.value("x-company-id"), QByteArray("12"));
+        }
+        QCOMPARE(requests[1].path, u"/cms/v1/products/list"_s);
+        QCOMPARE(requests[2].path, u"/cms/v1/services/list"_s);
+        QCOMPARE(requests[3].path, u"/cms/v1/users/list"_s);
+
+        QVERIFY(SignedInState::authToken()->startsWith("eyJ"_L1));
+        QCOMPARE(SignedInState::company()->state, std::optional<QString>(u"SP"_s));
+        QCOMPARE(SignedInState::companyId(), std::optional<qint64>(12));
+        QCOMPARE(SignedInState::companies()->size(), 2);
+        QCOMPARE(SignedInState::operatorId(), std::optional<qint64>(41));
+        QCOMPARE(SignedInState::operatorName(),
+                 std::optional<QString>(u"Marina Albuquerque Teixeira"_s));
+        QCOMPARE(SignedInState::pickupID(), std::optional<qint64>(7));
+        QCOMPARE(SignedInState::complementID(), std::optional<qint64>(8));
+        QVERIFY(!SignedInState::products()->isEmpty());
+        QVERIFY(!SignedInState::services()->isEmpty());
+        QVERIFY(!SignedInState::professionals()->isEmpty());
+    }
+
+    void signInOutcomes_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("failingList"); // the list load that fails, or none
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QString>("token");     // after the call
+        QTest::addColumn<qint64>("operatorId"); // after the call, -1 for absent
+        QTest::addColumn<bool>("photo");        // the photo after the call is present
+        QTest::addColumn<bool>("newProducts");
+        QTest::addColumn<bool>("newServices");
+
+        const QByteArray ok = signInAnswer();
+        QTest::newRow("status 200 is a failure")
+            << ok << 200 << QString() << false << u"old-token"_s << qint64(9) << true << false
+            << false;
+        QTest::newRow("no token: nothing stored") << signInAnswer([](QJsonObject &c) {
+            c = withUser(c, [](QJsonObject &u) { u.remove("token"_L1); });
+        }) << 201 << QString() << false << u"old-token"_s
+                                                  << qint64(9) << true << false << false;
+        QTest::newRow("no unit: fails after the token") << signInAnswer([](QJsonObject &c) {
+            c = withUser(c, [](QJsonObject &u) { u.remove("default_company"_L1); });
+        }) << 201 << QString() << false << u"new"_s << qint64(9)
+                                                        << true << false << false;
+        QTest::newRow("no avatar: stored as absent") << signInAnswer([](QJsonObject &c) {
+            c = withUser(c, [](QJsonObject &u) { u.remove("avatar_url"_L1); });
+        }) << 201 << QString() << true << u"new"_s << qint64(41)
+                                                     << false << true << true;
+        QTest::newRow("the service list fails") << ok << 201 << u"/cms/v1/services/list"_s << false
+                                                << u"new"_s << qint64(41) << true << true << false;
+    }
+
+    void signInOutcomes()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, status);
+        QFETCH(QString, failingList);
+        QFETCH(bool, succeeds);
+        QFETCH(QString, token);
+        QFETCH(qint64, operatorId);
+        QFETCH(bool, photo);
+        QFETCH(bool, newProducts);
+        QFETCH(bool, newServices);
+        testing::ApiTestEnvironment env;
+        earlierUser();
+        serveCatalogue(env.backend);
+        if (!failingList.isEmpty())
+            env.backend.on("GET", failingList,
+                           FakeBackend::json(500, R"({"messages": "fora do ar"})"));
+        env.backend.on("POST", u"/auth/v1/authentications/signin"_s,
+                       FakeBackend::json(status, answer));
+
+        const auto failure = testing::failureOf(ApiService::signin(u"a@b.com"_s, u"x"_s));
+        QCOMPARE(!failure, succeeds);
+        if (token == "new"_L1)
+            QVERIFY(SignedInState::authToken()->startsWith("eyJ"_L1));
+        else
+            QCOMPARE(SignedInState::authToken(), std::optional<QString>(token));
+        QCOMPARE(SignedInState::operatorId().value_or(-1), operatorId);
+        QCOMPARE(SignedInState::operatorPhoto().has_value(), photo);
+        QCOMPARE(SignedInState::products()->size() > 1, newProducts);
+        QCOMPARE(!SignedInState::services()->isEmpty(), newServices);
+    }
+
+    void accountErrorValues_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QJsonValue>("value");
+        const int value = int(ApiError::Kind::Value);
+        const int fixed = int(ApiError::Kind::FixedText);
+        const int own = int(ApiError::Kind::Own);
+        QTest::newRow("forgot: error key")
+            << u"forget"_s << QByteArray(R"({"error": "x"})") << value << QJsonValue(u"x"_s);
+        QTest::newRow("forgot: other key") << u"forget"_s << QByteArray(R"({"messages": "x"})")
+                                           << fixed << QJsonValue(u"Unknown error occurred."_s);
+        QTest::newRow("forgot: not a map")
+            << u"forget"_s << QByteArray(R"(["x"])") << own << QJsonValue();
+        QTest::newRow("change password: message")
+            << u"change"_s << QByteArray(R"({"message": "Senha atual incorreta"})") << value
+            << QJsonValue(u"Senha atual incorreta"_s);
+        QTest::newRow("change password: only messages")
+            << u"change"_s << QByteArray(R"({"messages": "x"})") << own << QJsonValue();
+        QTest::newRow("unit change: messages")
+            << u"company"_s << QByteArray(R"({"messages": "sem acesso"})") << value
+            << QJsonValue(u"sem acesso"_s);
+    }
+
+    void accountErrorValues()
+    {
+        QFETCH(QString, call);
+        QFETCH(QByteArray, body);
+        QFETCH(int, kind);
+        QFETCH(QJsonValue, value);
+        testing::ApiTestEnvironment env;
+        env.backend.enqueue(FakeBackend::json(422, body));
+        std::optional<ApiError> failure;
+        if (call == "forget"_L1)
+            failure = testing::failureOf(ApiService::forgetPassword(u"a@b.com"_s));
+        else if (call == "change"_L1)
+            failure = testing::failureOf(ApiService::changePassword(u"old"_s, u"new"_s));
+        else
+            failure = testing::failureOf(ApiService::postChangeCompany(15));
+        QVERIFY(failure);
+        QCOMPARE(int(failure->kind()), kind);
+        if (!value.isUndefined() && !value.isNull())
+            QCOMPARE(failure->value(), value);
+    }
+
+    void accountRequests()
+    {
+        testing::ApiTestEnvironment env;
+        env.backend.enqueue(FakeBackend::json(201, "{}"));
+        env.backend.enqueue(FakeBackend::json(201, "{}"));
+        env.backend.enqueue(FakeBackend::json(201, R"({"content": "token-of-unit-15"})"));
+        QVERIFY(QCoro::waitFor(ApiService::forgetPassword(u"a@b.com"_s)));
+        QVERIFY(QCoro::waitFor(ApiService::changePassword(u"velha"_s, u"nova"_s)));
+        QVERIFY(QCoro::waitFor(ApiService::postChangeCompany(15)));
+        const QList<FakeBackend::Request> &requests = env.backend.requests();
+        QCOMPARE(requests[0].path, u"/auth/v1/authentications/forgot_password"_s);
+        QCOMPARE(requests[0].body, QByteArray(R"({"email":"a@b.com"})"));
+        QCOMPARE(requests[1].path, u"/cms/v1/users/change_password"_s);
+        QCOMPARE(requests[1].body, QByteArray(R"({"password":"velha","new_password":"nova"})"));
+        QCOMPARE(requests[2].path, u"/cms/v1/users/change_company"_s);
+        QCOMPARE(requests[2].body, QByteArray(R"({"company_id":15})"));
+        QCOMPARE(SignedInState::authToken(), std::optional<QString>(u"token-of-unit-15"_s));
+        QVERIFY(QCoro::waitFor(ApiService::signout()));
+        QCOMPARE(env.backend.requests().size(), 3);
+    }
+
+    void aUnitChangeWithoutTokenKeepsTheToken()
+    {
+        testing::ApiTestEnvironment env;
+        SignedInState::setAuthToken(u"kept"_s);
+        env.backend.enqueue(FakeBackend::json(201, R"({"messages": "ok"})"));
+        const auto failure = testing::failureOf(ApiService::postChangeCompany(15));
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), ApiError::Kind::Own);
+        QCOMPARE(SignedInState::authToken(), std::optional<QString>(u"kept"_s));
+    }
+};
+
+QTEST_GUILESS_MAIN(ApiAccountTest)
+#include "tst_api_account.moc"
