@@ -32,6 +32,13 @@ std::optional<double> realFromText(const QJsonObject &object, QLatin1StringView 
 // A decimal number with a point and no grouping ("10.50"), or nothing.
 std::optional<double> decimal(const QString &text);
 
+// An amount that arrives as a decimal text: 0 when absent or null, a failure when it is not a
+// text holding a number.
+inline double amountOrZero(const QJsonObject &object, QLatin1StringView key)
+{
+    return realFromText(object, key, false).value_or(0.0);
+}
+
 // Whatever the key holds, as text: a text as it is, a number as its shortest decimal text,
 // a truth value as "true" or "false", an absent or null value as "null".
 QString anyAsText(const QJsonObject &object, QLatin1StringView key);

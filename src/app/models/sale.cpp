@@ -10,11 +10,6 @@ namespace pdv {
 
 namespace {
 
-double amountOrZero(const QJsonObject &json, QLatin1StringView key)
-{
-    return json::realFromText(json, key, false).value_or(0.0);
-}
-
 // "customer" comes either as the customer object or as a bare name.
 void readCustomer(const QJsonObject &json, Sale &sale)
 {
@@ -57,9 +52,9 @@ Sale Sale::fromJson(const QJsonObject &json)
     sale.accessKey = json::text(json, "access_key"_L1);
     sale.reasonForCancel = json::text(json, "reason_for_cancel"_L1);
     sale.cancelXml = json::text(json, "cancel_xml"_L1);
-    sale.total = amountOrZero(json, "total"_L1);
-    sale.subtotal = amountOrZero(json, "subtotal"_L1);
-    sale.discount = amountOrZero(json, "discount"_L1);
+    sale.total = json::amountOrZero(json, "total"_L1);
+    sale.subtotal = json::amountOrZero(json, "subtotal"_L1);
+    sale.discount = json::amountOrZero(json, "discount"_L1);
     sale.saleItems =
         saleItemsFromJsonArray(json::array(json, "sale_items"_L1).value_or(QJsonArray()));
     sale.salePayments =

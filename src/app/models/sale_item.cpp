@@ -6,15 +6,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace pdv {
 
-namespace {
-
-double amountOrZero(const QJsonObject &json, QLatin1StringView key)
-{
-    return json::realFromText(json, key, false).value_or(0.0);
-}
-
-} // namespace
-
 SaleItem SaleItem::fromJson(const QJsonObject &json)
 {
     SaleItem item;
@@ -25,10 +16,10 @@ SaleItem SaleItem::fromJson(const QJsonObject &json)
     item.itemName = json::text(json, "item_name"_L1);
     item.discountReason = json::text(json, "discount_reason"_L1);
     item.measurementId = json::text(json, "measurement_id"_L1);
-    item.amount = amountOrZero(json, "price"_L1);
-    item.discount = amountOrZero(json, "discount"_L1);
+    item.amount = json::amountOrZero(json, "price"_L1);
+    item.discount = json::amountOrZero(json, "discount"_L1);
     item.qty = json::required(json::realFromText(json, "qty"_L1, false), "qty"_L1);
-    item.subtotal = amountOrZero(json, "subtotal"_L1);
+    item.subtotal = json::amountOrZero(json, "subtotal"_L1);
     return item;
 }
 
