@@ -1,0 +1,149 @@
+#include "services/io/io_service.h"
+#include "support/wait.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace pdv;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QCoro::Task<> writeFile(QString name, QString content)
+{
+    co_await IoService::write(std::move(name), std::move(content));
+}
+
+QString folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList filesUnder(const QString &directory)
+{
+    QStringList files;
+    QDirIterator it(directory, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    return files;
+}
+
+} // namespace
+
+class IoServiceTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QByteArray m_home;
+    // Each case gets a home of its own, so the program's folder starts missing with its
+    // parents and no other run of this test shares it.
+    std::unique_ptr<QTemporaryDir> m_testHome;
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(u"Tarvik"_s);
+        QStandardPaths::setTestModeEnabled(true);
+        m_home = qgetenv("HOME");
+    }
+
+    void init()
+    {
+        m_testHome = std::make_unique<QTemporaryDir>();
+        qputenv("HOME", QFile::encodeName(m_testHome->path()));
+        QVERIFY(folder().startsWith(m_testHome->path()));
+    }
+
+    void cleanupTestCase() { qputenv("HOME", m_home); }
+
+    void createsTheFolderWithItsParentsAndPrintsThePath()
+    {
+        const QString expected = folder() + u"/sale_12_cfe.xml"_s;
+        QVERIFY(!QFileInfo::exists(QFileInfo(folder()).path()));
+        QTest::ignoreMessage(QtInfoMsg, expected.toUtf8());
+
+        QCOMPARE(QCoro::waitFor(IoService::write(u"sale_12_cfe.xml"_s, u"<CFe/>"_s)), expected);
+        QCOMPARE(bytesOf(expected), QByteArray("<CFe/>"));
+    }
+
+    void replacesAnExistingFile()
+    {
+        QCoro::waitFor(IoService::write(u"sale_12_cfe.xml"_s, u"<CFe>primeira</CFe>"_s));
+        const QString path = QCoro::waitFor(IoService::write(u"sale_12_cfe.xml"_s, u"<CFe/>"_s));
+
+        QCOMPARE(filesUnder(m_testHome->path()), QStringList{path});
+        QCOMPARE(bytesOf(path), QByteArray("<CFe/>"));
+    }
+
+    void storesTheTextAsUtf8()
+    {
+        const QString path =
+            QCoro::waitFor(IoService::write(u"sale_7_cfe.xml"_s, u"Cartão, ação, São Paulo"_s));
+        QCOMPARE(bytesOf(path), QByteArray("Cart\xc3\xa3o, a\xc3\xa7\xc3\xa3o, S\xc3\xa3o Paulo"));
+    }
+
+    void refusesNamesOutsideTheFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("dot") << u"."_s;
+        QTest::newRow("dot dot") << u".."_s;
+        QTest::newRow("up a folder") << u"../sale_12_cfe.xml"_s;
+        QTest::newRow("into a folder") << u"xml/sale_12_cfe.xml"_s;
+        QTest::newRow("absolute") << u"/tmp/sale_12_cfe.xml"_s;
+        QTest::newRow("backslash") << u"..\\sale_12_cfe.xml"_s;
+    }
+
+    void refusesNamesOutsideTheFolder()
+    {
+        QFETCH(QString, name);
+        QVERIFY(!testing::failureOf(writeFile(name, u"<CFe/>"_s)).isEmpty());
+        QVERIFY(filesUnder(m_testHome->path()).isEmpty());
+    }
+
+    void failsWhenTheFileCannotBeWritten_data()
+    {
+        // What stands in the way, below the program's folder; the failure names it.
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<bool>("blockerIsFolder");
+        QTest::newRow("the name is a folder") << u"/sale_12_cfe.xml"_s << true;
+        QTest::newRow("the program's folder is a file") << QString() << false;
+    }
+
+    void failsWhenTheFileCannotBeWritten()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(bool, blockerIsFolder);
+        const QString path = folder() + blocker;
+        if (blockerIsFolder) {
+            QVERIFY(QDir().mkpath(path));
+            QTest::ignoreMessage(QtInfoMsg, path.toUtf8());
+        } else {
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+
+        const QString failure = testing::failureOf(writeFile(u"sale_12_cfe.xml"_s, u"<CFe/>"_s));
+        QVERIFY(!failure.isEmpty());
+        QVERIFY2(failure.contains(path), qPrintable(failure));
+    }
+};
+
+QTEST_GUILESS_MAIN(IoServiceTest)
+#include "tst_io_service.moc"
