@@ -1,6 +1,8 @@
 #include "tarvik_pdv.h"
 
 #include "app/routes/app_pages.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -49,6 +51,8 @@ TarvikPDV::TarvikPDV(QWidget *parent)
     , m_notice(new QWidget(this))
     , m_noticeText(new QLabel(m_notice))
     , m_routes(new QStackedWidget(this))
+    , m_navigator(new ui::Navigator(m_routes, this))
+    , m_overlays(new ui::OverlayHost(this, m_navigator))
 {
     setWindowTitle(QString::fromLatin1(title));
 
@@ -76,7 +80,7 @@ TarvikPDV::TarvikPDV(QWidget *parent)
     layout->addWidget(m_notice);
     layout->addWidget(m_routes, 1);
 
-    m_routes->addWidget(AppPages::find(QString::fromLatin1(AppPages::initialRoute))->page());
+    m_navigator->push(AppPages::find(QString::fromLatin1(AppPages::initialRoute))->page());
 }
 
 void TarvikPDV::showUpdateNotice(const QString &version)

@@ -10,6 +10,11 @@ class QLabel;
 
 namespace pdv {
 
+namespace ui {
+class Navigator;
+class OverlayHost;
+} // namespace ui
+
 // The root view: the application window with its theme, its pt-BR locale and the route stack,
 // which starts at the initial route.
 class TarvikPDV : public QWidget
@@ -29,6 +34,8 @@ public:
 
     QStackedWidget *routeStack() const { return m_routes; }
     QWidget *currentPage() const { return m_routes->currentWidget(); }
+    ui::Navigator *navigator() const { return m_navigator; }
+    ui::OverlayHost *overlays() const { return m_overlays; }
 
     // A small notice above the pages that does not stop the user.
     void showUpdateNotice(const QString &version);
@@ -38,6 +45,8 @@ private:
     QWidget *m_notice;
     QLabel *m_noticeText;
     QStackedWidget *m_routes;
+    ui::Navigator *m_navigator;
+    ui::OverlayHost *m_overlays;
 };
 
 } // namespace pdv

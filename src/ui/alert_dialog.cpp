@@ -1,0 +1,63 @@
+#include "alert_dialog.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pdv::ui {
+
+AlertDialog::AlertDialog(const QString &title, QWidget *parent)
+    : QFrame(parent)
+    , m_title(new QLabel(title, this))
+    , m_body(new QVBoxLayout)
+    , m_actionsRow(new QHBoxLayout)
+{
+    setObjectName(QStringLiteral("alertDialog"));
+    setStyleSheet(QStringLiteral(
+        "QFrame#alertDialog { background: white; border-radius: 8px; }"
+        "QLabel#alertTitle { font-size: 22px; color: #1c1b1f; }"
+        "QPushButton[alertAction=\"true\"] { border: none; background: transparent; "
+        "color: #00374b; font-size: 14px; font-weight: 600; padding: 8px 12px; }"
+        "QPushButton[alertAction=\"true\"]:hover { background: #e6edef; border-radius: 4px; }"
+        "QPushButton[alertAction=\"true\"]:disabled { color: #999999; }"));
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(24);
+    shadow->setOffset(0, 4);
+    shadow->setColor(QColor(0, 0, 0, 80));
+    setGraphicsEffect(shadow);
+
+    m_title->setObjectName(QStringLiteral("alertTitle"));
+    m_title->setWordWrap(true);
+    m_title->setVisible(!title.isEmpty());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 16);
+    layout->setSpacing(16);
+    layout->addWidget(m_title);
+    layout->addLayout(m_body);
+    m_actionsRow->addStretch(1);
+    m_actionsRow->setSpacing(8);
+    layout->addLayout(m_actionsRow);
+}
+
+void AlertDialog::setContent(QWidget *content)
+{
+    if (m_content)
+        m_content->deleteLater();
+    m_content = content;
+    m_body->addWidget(content);
+}
+
+QPushButton *AlertDialog::addAction(const QString &text)
+{
+    auto *button = new QPushButton(text, this);
+    button->setProperty("alertAction", true);
+    button->setCursor(Qt::PointingHandCursor);
+    m_actionsRow->addWidget(button);
+    m_actions.append(button);
+    return button;
+}
+
+} // namespace pdv::ui

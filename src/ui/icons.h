@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+namespace pdv::ui {
+
+// The program's icons, drawn in code so they look the same on every platform and under the
+// offscreen tests, where no icon theme or icon font can be counted on.
+enum class Glyph
+{
+    Add,
+    ShoppingCart,
+    People,
+    Money,
+    Storage,
+    Person,
+    Lock,
+    Exit,
+    Minimise,
+    Close,
+    Menu,
+    Wifi,
+    WifiOff,
+    CheckCircle,
+    ArrowBack,
+    ExpandMore,
+    ExpandLess,
+};
+
+// The glyph at 16, 24, 32, 48 and 64 px, in the given colour and, for the Disabled mode, at
+// 38% of its opacity.
+QIcon icon(Glyph glyph, QColor color);
+
+// The glyph alone on a transparent square of size × size px.
+QPixmap pixmap(Glyph glyph, QColor color, int size);
+
+enum class Logo
+{
+    Blue,  // on light backgrounds
+    White, // on the primary colour (the app bar)
+};
+
+// The wordmark scaled smoothly to the given height, its proportions kept.
+QPixmap logo(Logo which, int height);
+
+} // namespace pdv::ui

@@ -1,0 +1,203 @@
+#include "overlay_host.h"
+
+#include "navigator.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace pdv::ui {
+
+namespace {
+
+OverlayHost *mainHost = nullptr;
+
+const QColor backdropColor(0, 0, 0, 0x8A);
+
+} // namespace
+
+Overlay::Overlay(QWidget *window, QWidget *card, Barrier barrier, QWidget *route)
+    : QWidget(window)
+    , m_card(card)
+    , m_barrier(barrier)
+    , m_route(route)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addWidget(card, 0, Qt::AlignCenter);
+    setGeometry(window->rect());
+}
+
+void Overlay::dismiss()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    hide();
+    emit closed();
+    deleteLater();
+}
+
+bool Overlay::back()
+{
+    if (m_barrier == Barrier::NotDismissible)
+        return false;
+    dismiss();
+    return true;
+}
+
+void Overlay::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), backdropColor);
+}
+
+void Overlay::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    // A press the card's own widgets left unhandled bubbles up here.
+    if (m_card->geometry().contains(event->position().toPoint()))
+        return;
+    if (m_barrier == Barrier::ClosesOnTap)
+        dismiss();
+}
+
+void Overlay::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        back();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+OverlayHost::OverlayHost(QWidget *window, Navigator *navigator)
+    : QObject(window)
+    , m_window(window)
+    , m_navigator(navigator)
+{
+    mainHost = this;
+    window->installEventFilter(this);
+    connect(navigator, &Navigator::routesChanged, this, &OverlayHost::followRoutes);
+}
+
+OverlayHost::~OverlayHost()
+{
+    if (mainHost == this)
+        mainHost = nullptr;
+}
+
+OverlayHost *OverlayHost::main()
+{
+    return mainHost;
+}
+
+Overlay *OverlayHost::show(QWidget *card, Barrier barrier)
+{
+    auto *overlay = new Overlay(m_window, card, barrier, m_navigator->current());
+    m_overlays.append(overlay);
+    connect(overlay, &Overlay::closed, this, [this, overlay] {
+        m_overlays.removeAll(overlay);
+        if (Overlay *below = top())
+            below->setFocus();
+    });
+    overlay->show();
+    overlay->raise();
+    if (m_snackBar)
+        m_snackBar->raise();
+    if (card->focusProxy())
+        card->setFocus();
+    else
+        overlay->setFocus();
+    return overlay;
+}
+
+QList<Overlay *> OverlayHost::overlays() const
+{
+    QList<Overlay *> open;
+    for (const QPointer<Overlay> &overlay : m_overlays) {
+        if (overlay)
+            open.append(overlay);
+    }
+    return open;
+}
+
+Overlay *OverlayHost::top() const
+{
+    const QList<Overlay *> open = overlays();
+    return open.isEmpty() ? nullptr : open.constLast();
+}
+
+bool OverlayHost::back()
+{
+    Overlay *overlay = top();
+    return overlay && overlay->back();
+}
+
+void OverlayHost::showSnackBar(const QString &text)
+{
+    m_pendingSnackBars.append(text);
+    if (!m_snackBar)
+        showNextSnackBar();
+}
+
+bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize) {
+        for (Overlay *overlay : overlays())
+            overlay->setGeometry(m_window->rect());
+        placeSnackBar();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void OverlayHost::followRoutes()
+{
+    const QList<QWidget *> pages = m_navigator->pages();
+    QWidget *current = m_navigator->current();
+    for (Overlay *overlay : overlays()) {
+        if (!overlay->route() || !pages.contains(overlay->route()))
+            overlay->dismiss();
+        else
+            overlay->setVisible(overlay->route() == current);
+    }
+}
+
+void OverlayHost::showNextSnackBar()
+{
+    if (m_pendingSnackBars.isEmpty())
+        return;
+    auto *bar = new QLabel(m_pendingSnackBars.takeFirst(), m_window);
+    bar->setObjectName(QStringLiteral("snackBar"));
+    bar->setWordWrap(true);
+    bar->setStyleSheet(
+        QStringLiteral("QLabel#snackBar { background: #323232; color: white; "
+                       "font-size: 14px; padding: 14px 16px; border-radius: 4px; }"));
+    m_snackBar = bar;
+    placeSnackBar();
+    bar->show();
+    bar->raise();
+    QTimer::singleShot(snackBarMilliseconds, bar, [this, bar] {
+        bar->deleteLater();
+        m_snackBar = nullptr;
+        showNextSnackBar();
+    });
+}
+
+void OverlayHost::placeSnackBar()
+{
+    if (!m_snackBar)
+        return;
+    const int width = qMin(m_window->width() - 48, 600);
+    m_snackBar->setFixedWidth(width);
+    m_snackBar->adjustSize();
+    m_snackBar->move((m_window->width() - width) / 2,
+                     m_window->height() - m_snackBar->height() - 24);
+}
+
+} // namespace pdv::ui

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QLabel>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+namespace pdv::ui {
+
+class Navigator;
+
+// How a dialog's backdrop answers the user.
+enum class Barrier
+{
+    // A tap outside the card or the back action (Escape) closes it.
+    ClosesOnTap,
+    // Only the back action closes it; the darkened backdrop ignores taps.
+    IgnoresTaps,
+    // Nothing the user does outside the card closes it.
+    NotDismissible,
+};
+
+// A card drawn over the window on a darkened backdrop.
+class Overlay : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Overlay(QWidget *window, QWidget *card, Barrier barrier, QWidget *route);
+
+    QWidget *card() const { return m_card; }
+    Barrier barrier() const { return m_barrier; }
+    // The page the dialog was opened over: the dialog goes with it.
+    QWidget *route() const { return m_route; }
+
+    // Closes it whatever its barrier; closing twice does nothing.
+    void dismiss();
+    // The back action: closes it unless it cannot be dismissed.
+    bool back();
+
+signals:
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QWidget *m_card;
+    Barrier m_barrier;
+    QPointer<QWidget> m_route;
+    bool m_closed = false;
+};
+
+// Draws dialogs inside the window, over the page they were opened on, and the snack bars at
+// its foot, one after another.
+class OverlayHost : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int snackBarMilliseconds = 4000;
+
+    OverlayHost(QWidget *window, Navigator *navigator);
+    ~OverlayHost() override;
+
+    // The host of the program's window.
+    static OverlayHost *main();
+
+    // Shows card centred over the page on top; the overlay takes the card.
+    Overlay *show(QWidget *card, Barrier barrier = Barrier::ClosesOnTap);
+    // The open dialogs, the last one on top.
+    QList<Overlay *> overlays() const;
+    Overlay *top() const;
+    // The back action on the dialog on top.
+    bool back();
+
+    void showSnackBar(const QString &text);
+    // The snack bar on screen, or null.
+    QLabel *snackBar() const { return m_snackBar; }
+    QStringList pendingSnackBars() const { return m_pendingSnackBars; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followRoutes();
+    void showNextSnackBar();
+    void placeSnackBar();
+
+    QWidget *m_window;
+    Navigator *m_navigator;
+    QList<QPointer<Overlay>> m_overlays;
+    QPointer<QLabel> m_snackBar;
+    QStringList m_pendingSnackBars;
+};
+
+} // namespace pdv::ui

@@ -1,0 +1,248 @@
+#include "ui/alert_dialog.h"
+#include "ui/container.h"
+#include "ui/feedback.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+#include <memory>
+
+using namespace pdv;
+using namespace std::chrono_literals;
+
+namespace {
+
+class Counter : public ui::Controller
+{
+    Q_OBJECT
+
+public:
+    bool running = false;
+
+    // An operation that outlasts the screen that started it.
+    QCoro::Task<> longOperation()
+    {
+        const auto self = keepAlive(this);
+        running = true;
+        co_await QCoro::sleepFor(100ms);
+        running = false;
+        notify();
+    }
+};
+
+// A window with a route stack and a dialog host, as the program's window has.
+struct Window
+{
+    Window()
+    {
+        auto *layout = new QVBoxLayout(&widget);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(stack);
+        widget.resize(800, 600);
+        widget.show();
+        navigator.push(new QLabel(QStringLiteral("first")));
+    }
+
+    QWidget widget;
+    QStackedWidget *stack = new QStackedWidget(&widget);
+    ui::Navigator navigator{stack};
+    ui::OverlayHost host{&widget, &navigator};
+};
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+ui::AlertDialog *card(ui::Overlay *overlay)
+{
+    return qobject_cast<ui::AlertDialog *>(overlay->card());
+}
+
+} // namespace
+
+class UiKitTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { ui::Container::instance().clear(); }
+
+    void containerGivesTheRegisteredControllerAndReleasesItWithItsScreen()
+    {
+        auto *screen = new QObject;
+        const std::shared_ptr<Counter> first = ui::Container::instance().put<Counter>(screen);
+        auto *otherScreen = new QObject;
+        QCOMPARE(ui::Container::instance().put<Counter>(otherScreen), first);
+        delete otherScreen;
+        QCOMPARE(ui::Container::instance().find<Counter>(), first);
+
+        const std::weak_ptr<Counter> watched = first;
+        delete screen;
+        QVERIFY(!ui::Container::instance().find<Counter>());
+        QVERIFY(!watched.expired()); // the test still holds it
+    }
+
+    void controllerOutlivesItsScreenUntilItsOperationEnds()
+    {
+        auto *screen = new QObject;
+        std::weak_ptr<Counter> watched;
+        {
+            const std::shared_ptr<Counter> controller =
+                ui::Container::instance().put<Counter>(screen);
+            watched = controller;
+            controller->longOperation();
+        }
+        delete screen;
+        QVERIFY(!ui::Container::instance().find<Counter>());
+        QVERIFY(!watched.expired());
+        QVERIFY(watched.lock()->running);
+        QTRY_VERIFY(watched.expired());
+
+        // A screen registered after that gets a new controller.
+        QObject later;
+        QVERIFY(ui::Container::instance().put<Counter>(&later));
+    }
+
+    void navigatorMovesThroughTheRoutes()
+    {
+        Window window;
+        QPointer<QWidget> first = window.navigator.current();
+        auto *second = new QLabel(QStringLiteral("second"));
+        window.navigator.push(second);
+        QCOMPARE(window.navigator.current(), second);
+        QCOMPARE(window.stack->currentWidget(), second);
+        window.navigator.pop();
+        QCOMPARE(window.navigator.current(), first.data());
+        window.navigator.pop(); // never the last page
+        QCOMPARE(window.navigator.pages().size(), 1);
+
+        window.navigator.push(new QLabel);
+        window.navigator.push(new QLabel);
+        window.navigator.popToFirst();
+        QCOMPARE(window.navigator.pages(), QList<QWidget *>{first.data()});
+
+        auto *replacement = new QLabel;
+        window.navigator.replace(replacement);
+        QCOMPARE(window.navigator.pages(), QList<QWidget *>{replacement});
+        flushDeletes();
+        QVERIFY(!first);
+
+        window.navigator.push(new QLabel);
+        auto *home = new QLabel;
+        window.navigator.replaceAll(home);
+        QCOMPARE(window.navigator.pages(), QList<QWidget *>{home});
+        QCOMPARE(window.stack->currentWidget(), home);
+    }
+
+    void barrierDecidesWhatClosesADialog_data()
+    {
+        QTest::addColumn<ui::Barrier>("barrier");
+        QTest::addColumn<bool>("tapCloses");
+        QTest::addColumn<bool>("backCloses");
+        QTest::newRow("closes on a tap") << ui::Barrier::ClosesOnTap << true << true;
+        QTest::newRow("ignores taps") << ui::Barrier::IgnoresTaps << false << true;
+        QTest::newRow("not dismissible") << ui::Barrier::NotDismissible << false << false;
+    }
+
+    void barrierDecidesWhatClosesADialog()
+    {
+        QFETCH(ui::Barrier, barrier);
+        QFETCH(bool, tapCloses);
+        QFETCH(bool, backCloses);
+        Window window;
+        auto *dialog = new ui::AlertDialog(QStringLiteral("Título"));
+        dialog->setContent(new QLabel(QStringLiteral("Conteúdo")));
+        QPointer<ui::Overlay> overlay = window.host.show(dialog, barrier);
+        QVERIFY(overlay->isVisible());
+
+        // A tap on the card itself never closes it.
+        QTest::mouseClick(dialog->content(), Qt::LeftButton);
+        QCOMPARE(window.host.top(), overlay.data());
+
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(window.host.top() == nullptr, tapCloses);
+        if (tapCloses)
+            return;
+        QTest::keyClick(overlay, Qt::Key_Escape);
+        QCOMPARE(window.host.top() == nullptr, backCloses);
+    }
+
+    void dialogGoesWithThePageItWasOpenedOver()
+    {
+        Window window;
+        QPointer<ui::Overlay> overlay = window.host.show(new ui::AlertDialog(QStringLiteral("A")));
+        window.navigator.push(new QLabel(QStringLiteral("over it")));
+        QVERIFY(!overlay->isVisible());
+        window.navigator.pop();
+        QVERIFY(overlay->isVisible());
+
+        window.navigator.replaceAll(new QLabel(QStringLiteral("home")));
+        QVERIFY(!window.host.top());
+        flushDeletes();
+        QVERIFY(!overlay);
+    }
+
+    void successCardClosesItselfUnlessToldOtherwise()
+    {
+        Window window;
+        QPointer<ui::Overlay> timed = ui::Feedback::success(QStringLiteral("Venda realizada!"), 50);
+        QCOMPARE(timed->barrier(), ui::Barrier::NotDismissible);
+        QCOMPARE(timed->card()->findChild<QLabel *>(QStringLiteral("successMessage"))->text(),
+                 QStringLiteral("Venda realizada!"));
+        QTRY_VERIFY(!timed);
+
+        QPointer<ui::Overlay> staying = ui::Feedback::success(QStringLiteral("Fica"), std::nullopt);
+        QTest::qWait(100);
+        QVERIFY(staying && staying->isVisible());
+    }
+
+    void resultDialogClosesWithItsButtonOrATapBeside()
+    {
+        Window window;
+        QPointer<ui::Overlay> overlay =
+            ui::Feedback::result(QStringLiteral("Erro"), QStringLiteral("Não foi possível."));
+        ui::AlertDialog *dialog = card(overlay);
+        QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Erro"));
+        QCOMPARE(qobject_cast<QLabel *>(dialog->content())->text(),
+                 QStringLiteral("Não foi possível."));
+        QCOMPARE(dialog->actions().size(), 1);
+        QCOMPARE(dialog->actions().first()->text(), QStringLiteral("Fechar"));
+        QTest::mouseClick(dialog->actions().first(), Qt::LeftButton);
+        QVERIFY(!window.host.top());
+
+        QPointer<ui::Overlay> other = ui::Feedback::result(
+            QStringLiteral("Email enviado"), QStringLiteral("…"), QStringLiteral("Ok"));
+        QCOMPARE(card(other)->actions().first()->text(), QStringLiteral("Ok"));
+        QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!window.host.top());
+    }
+
+    void snackBarsShowOneAfterAnother()
+    {
+        Window window;
+        ui::Feedback::snackBar(QStringLiteral("Cupom Fiscal Emitido com sucesso"));
+        ui::Feedback::snackBar(QStringLiteral("Cupom Fiscal Sincronizado com sucesso"));
+        QVERIFY(window.host.snackBar());
+        QCOMPARE(window.host.snackBar()->text(),
+                 QStringLiteral("Cupom Fiscal Emitido com sucesso"));
+        QCOMPARE(window.host.pendingSnackBars(),
+                 QStringList{QStringLiteral("Cupom Fiscal Sincronizado com sucesso")});
+        QTRY_COMPARE_WITH_TIMEOUT(window.host.snackBar() ? window.host.snackBar()->text()
+                                                         : QString(),
+                                  QStringLiteral("Cupom Fiscal Sincronizado com sucesso"),
+                                  ui::OverlayHost::snackBarMilliseconds + 2000);
+        QVERIFY(window.host.pendingSnackBars().isEmpty());
+    }
+};
+
+QTEST_MAIN(UiKitTest)
+#include "tst_ui_kit.moc"
