@@ -14,9 +14,10 @@ AlertDialog::AlertDialog(const QString &title, QWidget *parent)
     , m_body(new QVBoxLayout)
     , m_actionsRow(new QHBoxLayout)
 {
-    setObjectName(QStringLiteral("alertDialog"));
+    // Styled by a property, not by its name: callers name their cards.
+    setProperty("alertCard", true);
     setStyleSheet(QStringLiteral(
-        "QFrame#alertDialog { background: white; border-radius: 8px; }"
+        "QFrame[alertCard=\"true\"] { background: white; border-radius: 8px; }"
         "QLabel#alertTitle { font-size: 22px; color: #1c1b1f; }"
         "QPushButton[alertAction=\"true\"] { border: none; background: transparent; "
         "color: #00374b; font-size: 14px; font-weight: 600; padding: 8px 12px; }"

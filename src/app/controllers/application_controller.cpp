@@ -1,0 +1,82 @@
+#include "application_controller.h"
+
+#include "app/logic/unit_change.h"
+#include "app/views/home_page/home_page.h"
+#include "services/storage/signed_in_state.h"
+#include "ui/feedback.h"
+#include "ui/navigator.h"
+
+#include <QDebug>
+
+#include <exception>
+#include <stdexcept>
+
+namespace pdv {
+
+QList<Company> ApplicationController::getCompanies()
+{
+    if (!m_companies) {
+        const std::optional<QJsonArray> stored = SignedInState::companies();
+        if (!stored)
+            throw std::runtime_error("The store holds no list of units.");
+        m_companies = companiesFromJsonArray(*stored);
+    }
+    return *m_companies;
+}
+
+QList<Professional> ApplicationController::getOperators()
+{
+    if (!m_operators) {
+        std::optional<QList<Professional>> stored = SignedInState::professionals();
+        if (!stored)
+            throw std::runtime_error("The store holds no staff list.");
+        m_operators = std::move(*stored);
+    }
+    return *m_operators;
+}
+
+std::optional<qint64> ApplicationController::getCompanyId()
+{
+    if (!m_companyId)
+        m_companyId = SignedInState::companyId();
+    return *m_companyId;
+}
+
+void ApplicationController::setCompanyId(qint64 id)
+{
+    SignedInState::setCompanyId(id);
+    m_companyId = std::optional<qint64>(id);
+}
+
+std::optional<qint64> ApplicationController::getOperatorId()
+{
+    if (!m_operatorId)
+        m_operatorId = SignedInState::operatorId();
+    return *m_operatorId;
+}
+
+void ApplicationController::changeCompany(qint64 id)
+{
+    runChangeCompany(id);
+}
+
+QCoro::Task<> ApplicationController::runChangeCompany(qint64 id)
+{
+    const auto self = keepAlive(this);
+    notify();
+    bool changed = false;
+    try {
+        co_await changeUnit(id);
+        changed = true;
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "The unit could not be changed:" << error.what();
+    }
+    if (changed)
+        ui::Navigator::main()->replaceAll(new HomePage(HomePage::newSale));
+    else
+        ui::Feedback::result(QStringLiteral("Erro"),
+                             QStringLiteral("Não foi selecionar a unidade! Tente novamente!"));
+    notify();
+}
+
+} // namespace pdv

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/controllers/application_controller.h"
+#include "app/models/company.h"
+#include "ui/alert_dialog.h"
+
+#include <QList>
+
+#include <memory>
+#include <optional>
+
+namespace pdv {
+
+// The choice of the unit to work in, offered after a sign-in to a user of several units: one
+// button per unit. Choosing one stores it as the current unit and starts the change to it;
+// the dialog closes at once.
+class CompanySelectionDialog : public ui::AlertDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CompanySelectionDialog(QList<Company> units, QWidget *parent = nullptr);
+
+private:
+    void choose(const Company &unit);
+    void confirmSelection();
+
+    std::shared_ptr<ApplicationController> m_controller;
+    std::optional<Company> m_chosen;
+};
+
+} // namespace pdv

@@ -1,0 +1,108 @@
+#include "app/views/footer/custom_footer.h"
+#include "app/views/forget_password_page/forget_password_page.h"
+#include "app/views/home_page/drawer_tile.h"
+#include "app/views/home_page/home_page.h"
+#include "app/views/login_page/login_page.h"
+#include "app/views/set_company/company_selection_dialog.h"
+#include "app/widgets/velmiran_submit_button.h"
+#include "app/widgets/velmiran_text_form_field.h"
+#include "support/sign_in_answers.h"
+#include "support/ui_test_environment.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace pdv;
+using testing::FakeBackend;
+
+namespace {
+
+void save(QWidget *widget, const QString &name)
+{
+    // Lets layouts settle after the last step.
+    QTest::qWait(50);
+    QDir().mkpath(QStringLiteral(PDV_SCREENSHOT_DIR));
+    const QString path = QStringLiteral(PDV_SCREENSHOT_DIR "/%1.png").arg(name);
+    if (!widget->grab().save(path))
+        QFAIL(qPrintable(QStringLiteral("cannot save %1").arg(path)));
+}
+
+void type(QLineEdit *field, const QString &text)
+{
+    QTest::keyClicks(field, text);
+}
+
+QPushButton *buttonWithText(QWidget *parent, const QString &text)
+{
+    for (QPushButton *button : parent->findChildren<QPushButton *>()) {
+        if (button->text().trimmed() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Walks through the screens as an operator does, saving a picture of each.
+class ScreenshotTour : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void signInUnitChoiceShellAndPasswordPages()
+    {
+        testing::UiTestEnvironment env;
+        testing::serveSignIn(env.backend, 2);
+        env.backend.on("POST", QStringLiteral("/cms/v1/users/change_company"),
+                       FakeBackend::json(201, R"({"content": "token-of-savassi"})"));
+        env.backend.on("POST", QStringLiteral("/auth/v1/authentications/forgot_password"),
+                       FakeBackend::json(201, "{}"));
+        QWidget *window = env.window.get();
+        window->resize(800, 800);
+
+        auto *login = env.page<LoginPage>();
+        QVERIFY(login);
+        type(login->emailField(), QStringLiteral("marina.teixeira@studioipe.com.br"));
+        type(login->passwordField(), QStringLiteral("senha-secreta"));
+        save(window, QStringLiteral("01-sign-in"));
+
+        QTest::mouseClick(login->submitButton(), Qt::LeftButton);
+        QTRY_VERIFY(env.overlays().top());
+        QTRY_VERIFY(window->isFullScreen());
+        auto *units = qobject_cast<CompanySelectionDialog *>(env.overlays().top()->card());
+        QVERIFY(units);
+        save(window, QStringLiteral("02-unit-choice"));
+
+        QPushButton *savassi = buttonWithText(units, QStringLiteral("Studio Ipê Beleza - Savassi"));
+        QVERIFY(savassi);
+        QTest::mouseClick(savassi, Qt::LeftButton);
+        QTRY_VERIFY(env.page<HomePage>());
+        auto *home = env.page<HomePage>();
+        QTRY_VERIFY(home->footer()->findChildren<QLabel *>().size() > 0);
+        save(window, QStringLiteral("03-home"));
+        save(home->footer(), QStringLiteral("04-footer"));
+
+        home->openDrawer();
+        for (const char *group : {"Financeiro", "Estoque", "Meu Perfil"})
+            QTest::mouseClick(home->drawerItem(QString::fromUtf8(group)), Qt::LeftButton);
+        save(window, QStringLiteral("05-drawer"));
+
+        QTest::mouseClick(home->drawerItem(QStringLiteral("Alterar Senha")), Qt::LeftButton);
+        QTRY_VERIFY(env.topDialogTitle() == QStringLiteral("ALTERAR SENHA"));
+        save(window, QStringLiteral("06-change-password"));
+        env.overlays().back();
+
+        env.navigator().replaceAll(new ForgetPasswordPage);
+        auto *recovery = env.page<ForgetPasswordPage>();
+        type(recovery->emailField(), QStringLiteral("marina.teixeira@studioipe.com.br"));
+        save(window, QStringLiteral("07-password-recovery"));
+        QTest::mouseClick(recovery->sendButton(), Qt::LeftButton);
+        QTRY_COMPARE(env.topDialogTitle(), QStringLiteral("Email enviado"));
+        save(window, QStringLiteral("08-recovery-sent"));
+    }
+};
+
+QTEST_MAIN(ScreenshotTour)
+#include "tst_screenshot_tour.moc"
