@@ -1,0 +1,290 @@
+#include "nfc_service.h"
+
+#include "sat_test_environment.h"
+#include "services/config/settings.h"
+#include "services/fiscal/decimal_text.h"
+#include "services/fiscal/xml/xml_parser_service.h"
+#include "services/storage/signed_in_state.h"
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QStringConverter>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pdv {
+
+namespace {
+
+using Xml = XmlParserService;
+
+const QString layoutVersion = u"0.07"_s;
+const QString cashRegisterNumber = u"001"_s;
+const QString zeroAmount = u"0.00"_s;
+const QString productType = u"Product"_s;
+
+QString digitsOf(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    }
+    return digits;
+}
+
+QVariant orAbsent(const std::optional<QString> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+QVariant orAbsent(const std::optional<qint64> &value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+QVariant digitsOrAbsent(const std::optional<QString> &value)
+{
+    return value ? QVariant(digitsOf(*value)) : QVariant();
+}
+
+// Who issues the document: the software house, the application's signature and the emitter.
+struct Issuer
+{
+    QVariant softwareHouseCnpj;
+    QVariant signAc;
+    QVariant emitterCnpj;
+    QVariant emitterIe;
+};
+
+Issuer issuerOf(const Company &unit)
+{
+    if (unit.envId == 1) {
+        return {Settings::softwareHouseCnpj(), orAbsent(unit.satSignAc),
+                digitsOrAbsent(unit.federalTaxId), digitsOrAbsent(unit.stateTaxId)};
+    }
+    return {QString::fromLatin1(SatTestEnvironment::softwareHouseCnpj),
+            QString::fromLatin1(SatTestEnvironment::signAc),
+            QString::fromLatin1(SatTestEnvironment::emitterCnpj),
+            QString::fromLatin1(SatTestEnvironment::emitterIe)};
+}
+
+Issuer storedIssuer()
+{
+    return issuerOf(SignedInState::company().value_or(Company()));
+}
+
+QVariantMap ide(const Issuer &issuer)
+{
+    return Xml::element(u"ide"_s, QVariantList{
+                                      Xml::textElement(u"CNPJ"_s, issuer.softwareHouseCnpj),
+                                      Xml::textElement(u"signAC"_s, issuer.signAc),
+                                      Xml::textElement(u"numeroCaixa"_s, cashRegisterNumber),
+                                  });
+}
+
+QVariantMap emitter(const Issuer &issuer)
+{
+    return Xml::element(u"emit"_s, QVariantList{
+                                       Xml::textElement(u"CNPJ"_s, issuer.emitterCnpj),
+                                       Xml::textElement(u"IE"_s, issuer.emitterIe),
+                                       Xml::textElement(u"cRegTribISSQN"_s, u"1"_s),
+                                       Xml::textElement(u"indRatISSQN"_s, u"N"_s),
+                                   });
+}
+
+// The buyer is told by the number of digits of the tax id, whatever punctuation it was typed
+// with; anything that is neither a CPF nor a CNPJ makes a counter sale.
+QVariantMap dest(const Sale &sale)
+{
+    const QString digits = digitsOf(sale.customerFederalTaxId.value_or(QString()));
+    const QVariant name = sale.customer ? QVariant(sale.customer->toUpper()) : QVariant();
+    if (digits.size() == 11 || digits.size() == 14) {
+        const QString kind = digits.size() == 11 ? u"CPF"_s : u"CNPJ"_s;
+        return Xml::element(u"dest"_s, QVariantList{
+                                           Xml::textElement(kind, digits),
+                                           Xml::textElement(u"xNome"_s, name),
+                                       });
+    }
+    return Xml::element(u"dest"_s, QVariantList{Xml::textElement(u"CPF"_s, QString())});
+}
+
+QVariantMap prod(const SaleItem &item, const Product &product)
+{
+    return Xml::element(u"prod"_s,
+                        QVariantList{
+                            Xml::textElement(u"cProd"_s, orAbsent(item.itemId)),
+                            Xml::textElement(u"xProd"_s, orAbsent(item.itemName)),
+                            Xml::textElement(u"NCM"_s, orAbsent(product.ncmId)),
+                            Xml::textElement(u"CFOP"_s, orAbsent(product.cfop)),
+                            Xml::textElement(u"uCom"_s, orAbsent(product.unitId)),
+                            Xml::textElement(u"qCom"_s, DecimalText::quantity(item.qty)),
+                            Xml::textElement(u"vUnCom"_s, DecimalText::amount(item.amount)),
+                            Xml::textElement(u"indRegra"_s, u"A"_s),
+                            Xml::textElement(u"vDesc"_s, DecimalText::amount(item.discount)),
+                            Xml::textElement(u"vOutro"_s, zeroAmount),
+                        });
+}
+
+QVariantMap imposto(const Product &product)
+{
+    const QVariantMap icms = Xml::element(
+        u"ICMS"_s,
+        Xml::element(u"ICMSSN102"_s, QVariantList{
+                                         Xml::textElement(u"Orig"_s, orAbsent(product.originId)),
+                                         Xml::textElement(u"CSOSN"_s, orAbsent(product.csosnId)),
+                                     }));
+    const QVariantMap pis = Xml::element(
+        u"PIS"_s, Xml::element(u"PISNT"_s, Xml::textElement(u"CST"_s, orAbsent(product.pisId))));
+    const QVariantMap cofins = Xml::element(
+        u"COFINS"_s,
+        Xml::element(u"COFINSNT"_s, Xml::textElement(u"CST"_s, orAbsent(product.cofinsId))));
+    return Xml::element(u"imposto"_s, QVariantList{
+                                          Xml::textElement(u"vItem12741"_s, zeroAmount),
+                                          icms,
+                                          pis,
+                                          cofins,
+                                      });
+}
+
+const Product &productOf(const SaleItem &item, const QList<Product> &products)
+{
+    for (const Product &product : products) {
+        if (item.itemId && product.id == item.itemId)
+            return product;
+    }
+    throw NfcError(u"The product %1 of the sale is not in the stored product list."_s.arg(
+        item.itemId ? QString::number(*item.itemId) : u"without id"_s));
+}
+
+QVariant paymentCode(const std::optional<QString> &sefazId)
+{
+    if (!sefazId || sefazId->isEmpty())
+        return QVariant();
+    return sefazId->size() < 2 ? QVariant(u"0"_s + *sefazId) : QVariant(*sefazId);
+}
+
+QString encodingNamed(const QByteArray &bytes)
+{
+    QXmlStreamReader reader(bytes);
+    reader.readNext();
+    return reader.documentEncoding().toString();
+}
+
+} // namespace
+
+QString NfcService::saleXml(const Sale &sale)
+{
+    const Issuer issuer = storedIssuer();
+    const XmlAttributes version{{u"versaoDadosEnt"_s, layoutVersion}};
+    const QVariantMap document = Xml::element(
+        u"CFe"_s,
+        Xml::element(u"infCFe"_s,
+                     QVariantList{
+                         ide(issuer),
+                         emitter(issuer),
+                         dest(sale),
+                         items(sale),
+                         Xml::element(u"total"_s, Xml::textElement(u"vCFeLei12741"_s, zeroAmount)),
+                         payments(sale),
+                     },
+                     version));
+    return Xml::hashToXmlString(document);
+}
+
+QVariantList NfcService::items(const Sale &sale)
+{
+    const QList<Product> products = SignedInState::products().value_or(QList<Product>());
+    QVariantList elements;
+    qint64 number = 0;
+    for (const SaleItem &item : sale.saleItems) {
+        if (item.itemType != productType)
+            continue;
+        const Product &product = productOf(item, products);
+        const XmlAttributes itemNumber{{u"nItem"_s, QVariant::fromValue(++number)}};
+        elements.append(Xml::element(u"det"_s, QVariantList{prod(item, product), imposto(product)},
+                                     itemNumber));
+    }
+    return elements;
+}
+
+QVariantMap NfcService::payments(const Sale &sale)
+{
+    QVariantList methods;
+    for (const SalePayment &payment : sale.salePayments) {
+        methods.append(Xml::element(
+            u"MP"_s, QVariantList{
+                         Xml::textElement(u"cMP"_s, paymentCode(payment.sefazID)),
+                         Xml::textElement(u"vMP"_s, DecimalText::amount(payment.amount)),
+                     }));
+    }
+    return Xml::element(u"pgto"_s, methods);
+}
+
+QString NfcService::cancelXml(const QString &accessKey)
+{
+    const XmlAttributes key{{u"chCanc"_s, QString(u"CFe"_s + accessKey)}};
+    const QVariantMap document =
+        Xml::element(u"CFeCanc"_s, Xml::element(u"infCFe"_s,
+                                                QVariantList{
+                                                    ide(storedIssuer()),
+                                                    Xml::element(u"emit"_s),
+                                                    Xml::element(u"dest"_s),
+                                                    Xml::element(u"total"_s),
+                                                },
+                                                key));
+    return Xml::hashToXmlString(document);
+}
+
+QString NfcService::decodeCfe(const QString &base64)
+{
+    const auto decoded =
+        QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        throw NfcError(u"The CF-e returned by the SAT is not base64."_s);
+    const QByteArray &bytes = *decoded;
+
+    // Without a declaration XML is UTF-8, unless a byte-order mark says UTF-16 or UTF-32.
+    const QString declared = encodingNamed(bytes);
+    QStringDecoder decoder = declared.isEmpty()
+                                 ? QStringDecoder(QStringConverter::encodingForData(bytes).value_or(
+                                       QStringConverter::Utf8))
+                                 : QStringDecoder(declared.toLatin1().constData());
+    if (!decoder.isValid()) {
+        throw NfcError(
+            u"The CF-e returned by the SAT names an unknown encoding, %1."_s.arg(declared));
+    }
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        throw NfcError(u"The CF-e returned by the SAT is not valid %1."_s.arg(
+            declared.isEmpty() ? u"UTF-8"_s : declared));
+    }
+    return text;
+}
+
+CfeInfo NfcService::getInfo(const QString &base64)
+{
+    CfeInfo info;
+    info.xml = decodeCfe(base64);
+    QDomDocument document;
+    QString error;
+    if (!document.setContent(info.xml, &error))
+        throw NfcError(u"The CF-e returned by the SAT is not XML: %1"_s.arg(error));
+    const QDomElement root = document.documentElement();
+    if (root.tagName() == "CFe"_L1) {
+        const QDomElement ideElement =
+            root.firstChildElement(u"infCFe"_s).firstChildElement(u"ide"_s);
+        if (const QDomElement number = ideElement.firstChildElement(u"nCFe"_s); !number.isNull())
+            info.invoiceNumber = number.text();
+        if (const QDomElement serie = ideElement.firstChildElement(u"numeroCaixa"_s);
+            !serie.isNull()) {
+            info.invoiceSerie = serie.text();
+        }
+    }
+    info.emissionAt = QDateTime::currentDateTime();
+    return info;
+}
+
+} // namespace pdv

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/models/sale.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+#include <stdexcept>
+
+namespace pdv {
+
+// A CF-e that cannot be built (a sale line whose product is not in the stored catalogue) or a
+// returned CF-e that cannot be read (not base64, not in its encoding, not XML).
+class NfcError : public std::runtime_error
+{
+public:
+    explicit NfcError(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {}
+};
+
+// What the client keeps of the CF-e the SAT returned for a sale.
+struct CfeInfo
+{
+    QString xml;
+    // ide nCFe and ide numeroCaixa; empty when the document lacks them.
+    std::optional<QString> invoiceNumber;
+    std::optional<QString> invoiceSerie;
+    QDateTime emissionAt;
+};
+
+// The CF-e documents a unit in São Paulo hands to its SAT device, in the SAT data layout 0.07.
+// The unit and the catalogue are read from the store at every call.
+class NfcService
+{
+public:
+    NfcService() = delete;
+
+    static QString saleXml(const Sale &sale);
+    // accessKey: the 44 digits, without the "CFe" prefix.
+    static QString cancelXml(const QString &accessKey);
+    static CfeInfo getInfo(const QString &base64);
+
+    // The det elements of the sale's products, numbered from 1; service lines are left out.
+    static QVariantList items(const Sale &sale);
+    // The pgto element.
+    static QVariantMap payments(const Sale &sale);
+
+    // The text of a CF-e the SAT returned in base64: its bytes are read in the encoding its XML
+    // declaration names, UTF-8 without one. Fails with NfcError on bad base64 or bytes that are
+    // not in that encoding.
+    static QString decodeCfe(const QString &base64);
+};
+
+} // namespace pdv

@@ -1,0 +1,64 @@
+#include "services/fiscal/decimal_text.h"
+
+#include <QTest>
+
+#include <limits>
+#include <stdexcept>
+
+using namespace pdv;
+
+class DecimalTextTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundsTheShortestDecimalTextHalfAwayFromZero_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<QString>("text");
+
+        // The binary values of these lie just below the half: printf rounds them down.
+        QTest::newRow("0.125") << 0.125 << 2 << "0.13";
+        QTest::newRow("1.005") << 1.005 << 2 << "1.01";
+        QTest::newRow("2.675") << 2.675 << 2 << "2.68";
+        QTest::newRow("quantity 1.23455") << 1.23455 << 4 << "1.2346";
+        QTest::newRow("below the half") << 2.674999 << 2 << "2.67";
+        QTest::newRow("carry into the integer") << 9.995 << 2 << "10.00";
+        QTest::newRow("1.5 padded") << 1.5 << 2 << "1.50";
+        QTest::newRow("price 10") << 10.0 << 2 << "10.00";
+        QTest::newRow("quantity 0.25") << 0.25 << 4 << "0.2500";
+        QTest::newRow("sum of binary fractions") << 0.1 + 0.2 << 2 << "0.30";
+        QTest::newRow("negative, away from zero") << -0.125 << 2 << "-0.13";
+        QTest::newRow("negative rounding to zero has no sign") << -0.001 << 2 << "0.00";
+        QTest::newRow("negative zero") << -0.0 << 2 << "0.00";
+        QTest::newRow("a million, not 1e+06") << 1e6 << 2 << "1000000.00";
+        QTest::newRow("beyond 2^64") << 1e21 << 2 << "1000000000000000000000.00";
+        QTest::newRow("tiny, not 1e-07") << 1e-7 << 2 << "0.00";
+        QTest::newRow("no places") << 2.5 << 0 << "3";
+    }
+
+    void roundsTheShortestDecimalTextHalfAwayFromZero()
+    {
+        QFETCH(double, value);
+        QFETCH(int, places);
+        QFETCH(QString, text);
+        QCOMPARE(DecimalText::fixed(value, places), text);
+    }
+
+    void refusesNumbersThatAreNotFinite_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+    }
+
+    void refusesNumbersThatAreNotFinite()
+    {
+        QFETCH(double, value);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, DecimalText::amount(value));
+    }
+};
+
+QTEST_APPLESS_MAIN(DecimalTextTest)
+#include "tst_decimal_text.moc"

@@ -1,0 +1,23 @@
+#pragma once
+
+// What the tests share with the fake SAT library: its model name (the file is SAT_FAKE with the
+// platform's library suffix), the activation code it was activated with, and the functions,
+// beside the two SAT ones, by which a test drives it and reads what it received.
+namespace pdv::fakesat {
+
+inline constexpr const char *model = "FAKE";
+inline constexpr const char *activationCode = "12345678";
+
+// Every call, in order: "function" (EnviarDadosVenda or CancelarUltimaVenda), "numeroSessao",
+// "codigoDeAtivacao", "chave" (empty for a sale) and "dados", as the bytes received.
+using ResetFunction = void (*)();
+using SetDisconnectedFunction = void (*)(int disconnected);
+using CallCountFunction = int (*)();
+using ReceivedFunction = const char *(*)(int call, const char *field);
+
+inline constexpr const char *resetName = "FakeSat_Reset";
+inline constexpr const char *setDisconnectedName = "FakeSat_SetDisconnected";
+inline constexpr const char *callCountName = "FakeSat_CallCount";
+inline constexpr const char *receivedName = "FakeSat_Received";
+
+} // namespace pdv::fakesat

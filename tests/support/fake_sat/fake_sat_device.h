@@ -1,0 +1,64 @@
+#pragma once
+
+#include "fake_sat.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QString>
+
+namespace pdv::testing {
+
+// A copy of the fake SAT library placed where the client looks for the SAT model FAKE, and the
+// test's handle on that copy: the client loads the same file, so both see one device.
+class FakeSatDevice
+{
+public:
+    // Copies the library the build made into dlls/ under the working directory (the test
+    // environment's folder) or into data/assets/dlls/ (production's).
+    FakeSatDevice(const QString &workingDirectory, bool production)
+    {
+        const QString built = QStringLiteral(PDV_FAKE_SAT_PATH);
+        const QString folder = workingDirectory + (production ? QStringLiteral("/data/assets/dlls")
+                                                              : QStringLiteral("/dlls"));
+        m_path = folder + u'/' + QFileInfo(built).fileName();
+        if (!QDir().mkpath(folder) || !QFile::copy(built, m_path))
+            qFatal("Cannot place the fake SAT library at %s", qPrintable(m_path));
+        m_library.setFileName(m_path);
+        if (!m_library.load())
+            qFatal("Cannot load the fake SAT library: %s", qPrintable(m_library.errorString()));
+        m_reset = resolve<fakesat::ResetFunction>(fakesat::resetName);
+        m_setDisconnected = resolve<fakesat::SetDisconnectedFunction>(fakesat::setDisconnectedName);
+        m_callCount = resolve<fakesat::CallCountFunction>(fakesat::callCountName);
+        m_received = resolve<fakesat::ReceivedFunction>(fakesat::receivedName);
+    }
+
+    QString path() const { return m_path; }
+
+    void reset() { m_reset(); }
+    void setDisconnected(bool disconnected) { m_setDisconnected(disconnected ? 1 : 0); }
+    int callCount() { return m_callCount(); }
+    // A field of a call as the device received it: "function", "numeroSessao",
+    // "codigoDeAtivacao", "chave" or "dados".
+    QByteArray received(int call, const char *field) { return QByteArray(m_received(call, field)); }
+
+private:
+    template <class Function> Function resolve(const char *name)
+    {
+        const auto function = reinterpret_cast<Function>(m_library.resolve(name));
+        if (!function)
+            qFatal("The fake SAT library lacks %s", name);
+        return function;
+    }
+
+    QString m_path;
+    QLibrary m_library;
+    fakesat::ResetFunction m_reset = nullptr;
+    fakesat::SetDisconnectedFunction m_setDisconnected = nullptr;
+    fakesat::CallCountFunction m_callCount = nullptr;
+    fakesat::ReceivedFunction m_received = nullptr;
+};
+
+} // namespace pdv::testing
