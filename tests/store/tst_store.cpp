@@ -322,6 +322,9 @@ private slots:
             writer.start(QStringLiteral(STORE_CHILD_PATH),
                          {QStringLiteral("write"), m_dir->path(), QString::number(next)});
             QVERIFY(writer.waitForStarted(10000));
+            // The kill falls at a random moment of the writing, however slowly the writer
+            // started on a loaded machine.
+            QVERIFY(writer.waitForReadyRead(10000));
             QTest::qWait(int(random.bounded(20, 250)));
             writer.kill();
             QVERIFY(writer.waitForFinished(10000));
