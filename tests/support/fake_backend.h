@@ -1,7 +1,8 @@
 #pragma once
 
+#include "loopback_server.h"
+
 #include <QByteArray>
-#include <QHttpServer>
 #include <QList>
 #include <QMap>
 #include <QUrl>
@@ -16,22 +17,8 @@ namespace pdv::testing {
 class FakeBackend
 {
 public:
-    struct Request
-    {
-        QByteArray method;
-        QString path;
-        QByteArray rawQuery; // as sent, still percent-encoded
-        QMap<QByteArray, QByteArray> headers;
-        QByteArray body;
-    };
-
-    struct Answer
-    {
-        int status = 200;
-        QByteArray body;
-        QByteArray contentType = "application/json; charset=utf-8";
-        QList<std::pair<QByteArray, QByteArray>> headers;
-    };
+    using Request = loopback::Request;
+    using Answer = loopback::Answer;
 
     FakeBackend();
 
@@ -51,8 +38,9 @@ public:
     }
 
 private:
-    QHttpServer m_server;
-    quint16 m_port = 0;
+    Answer answer(const Request &request);
+
+    loopback::LoopbackServer m_server;
     QList<Request> m_requests;
     QMap<QByteArray, Answer> m_routes;
     std::deque<Answer> m_queue;

@@ -1,0 +1,549 @@
+#include "app/models/adapters/record_adapters.h"
+#include "dev_backend.h"
+#include "seed_data.h"
+#include "services/api/api_service_account.h"
+#include "services/api/api_service_back_office.h"
+#include "services/api/api_service_cashier.h"
+#include "services/api/api_service_sales.h"
+#include "services/security/value_sealer.h"
+#include "services/storage/signed_in_state.h"
+#include "services/storage/storage_service.h"
+#include "services/storage/store_layer.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+using namespace pdv;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr qint64 shampooId = 101; // 24 in stock when seeded
+constexpr qint64 haircutId = 1;
+constexpr qint64 cashMethodId = 1;
+constexpr qint64 professionalId = 3; // serves in both units
+
+// A fresh store, as the program opens it, and the demo backend in this process on a free port.
+class Environment
+{
+public:
+    explicit Environment(const QString &stateFile = {})
+    {
+        security::ValueSealer::instance().setKey(security::ValueSealer::newKey());
+        storage::StoreLayer &layer = storage::StoreLayer::instance();
+        layer.reset();
+        registerRecordAdapters(layer);
+        layer.init(m_dir.path());
+        layer.open(QString::fromLatin1(StorageService::storeName));
+        start(stateFile);
+    }
+
+    ~Environment()
+    {
+        storage::StoreLayer::instance().reset();
+        qunsetenv("PDV_BACKEND_URL");
+    }
+
+    // A new backend process, as after a restart, on another port.
+    void start(const QString &stateFile)
+    {
+        backend.reset();
+        backend = std::make_unique<devbackend::DevBackend>(stateFile);
+        QVERIFY(backend->listen());
+        qputenv("PDV_BACKEND_URL", backend->url().toString().toUtf8());
+    }
+
+    std::unique_ptr<devbackend::DevBackend> backend;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+template <class T> std::optional<ApiError> failureOf(QCoro::Task<T> call)
+{
+    auto caught = [](QCoro::Task<T> inner) -> QCoro::Task<std::optional<ApiError>> {
+        try {
+            co_await inner;
+        } catch (const ApiError &error) {
+            co_return error;
+        }
+        co_return std::nullopt;
+    };
+    return QCoro::waitFor(caught(std::move(call)));
+}
+
+template <class T> T resultOf(QCoro::Task<T> call)
+{
+    std::optional<T> result;
+    auto keep = [](QCoro::Task<T> inner, std::optional<T> &into) -> QCoro::Task<bool> {
+        try {
+            into = co_await inner;
+        } catch (const std::exception &error) {
+            qWarning() << "call failed:" << error.what();
+        }
+        co_return true;
+    };
+    QCoro::waitFor(keep(std::move(call), result));
+    if (!result)
+        qFatal("A call that should have succeeded failed");
+    return *std::move(result);
+}
+
+void signIn()
+{
+    QVERIFY(resultOf(ApiService::signin(QString::fromLatin1(devbackend::demoEmail),
+                                        QString::fromLatin1(devbackend::demoPassword))));
+}
+
+struct RawAnswer
+{
+    int status = 0;
+    QJsonObject json;
+};
+
+// A request the client would never send, with the signed-in headers.
+RawAnswer rawCall(const QByteArray &method, const QString &path, const QByteArray &body)
+{
+    QNetworkRequest request(QUrl(qEnvironmentVariable("PDV_BACKEND_URL") + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json; charset=utf-8");
+    request.setRawHeader("X-Company-Id",
+                         QByteArray::number(SignedInState::companyId().value_or(0)));
+    request.setRawHeader("Authorization", SignedInState::authToken().value_or(QString()).toUtf8());
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, body));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!finished.wait(5000))
+        qFatal("The demo backend did not answer");
+    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+            QJsonDocument::fromJson(reply->readAll()).object()};
+}
+
+double stockOf(qint64 productId)
+{
+    for (const Product &product : resultOf(ApiService::getProducts())) {
+        if (product.id == productId)
+            return product.available.value_or(-1);
+    }
+    return -1;
+}
+
+qint64 openRegister()
+{
+    const QList<CheckCashier> check = resultOf(ApiService::checkCashier());
+    if (check.constFirst().id != -1)
+        return *check.constFirst().id;
+    resultOf(ApiService::postNewCashier(100.0));
+    return *resultOf(ApiService::checkCashier()).constFirst().id;
+}
+
+// Two shampoos and a haircut, paid in cash with 10,20 handed over beyond the total.
+qint64 postCashSale(std::optional<qint64> customerId)
+{
+    const qint64 cashier = openRegister();
+    QList<ApiService::SaleItemRequest> items{{u"Product"_s, shampooId, 34.9, 2, 0, 69.8},
+                                             {u"Service"_s, haircutId, 90, 1, 0, 90}};
+    QList<ApiService::SalePaymentRequest> payments{{cashMethodId, 170.0, u" "_s}};
+    resultOf(ApiService::postSales(customerId, 159.8, 159.8, 0, cashier, professionalId, items,
+                                   payments));
+    return *SignedInState::idXML();
+}
+
+std::optional<Sale> saleOfToday(qint64 saleId)
+{
+    for (const Sale &sale : resultOf(ApiService::getSales(QDateTime::currentDateTime(), {}))) {
+        if (sale.id == saleId)
+            return sale;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class DevBackendTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void signsInAndKeepsTheUnitAndCatalogue();
+    void refusesAForgedToken();
+    void refusesAUnitThatIsNotTheUsers();
+    void findsTheRegisterItOpened();
+    void listsAPostedSaleWithTextAmountsAndTakesItsStock();
+    void cancellationPutsTheStockBackOnce();
+    void findsACreatedCustomerBySearch();
+    void keepsTheSaleAcrossARestartWithTheStateFile();
+    void leavesAnUnreadableStateFileAlone();
+    void keepsTheEmissionInstantOfAReportedCfe();
+    void issuesAReadableNfceOutsideSaoPaulo();
+    void acceptsTheClientsUnusualBodies();
+    void refusesAMalformedRequestUnderItsErrorKey_data();
+    void refusesAMalformedRequestUnderItsErrorKey();
+    void leavesNothingOfARefusedSale();
+};
+
+void DevBackendTest::signsInAndKeepsTheUnitAndCatalogue()
+{
+    Environment environment;
+    signIn();
+    QVERIFY(!SignedInState::authToken().value_or(QString()).isEmpty());
+    QCOMPARE(SignedInState::companyId(), 1);
+    const Company unit = *SignedInState::company();
+    QCOMPARE(unit.state, u"SP"_s);
+    QCOMPARE(unit.satModel, u"FAKESAT"_s);
+    QCOMPARE(unit.satActivationCode, u"12345678"_s);
+    QCOMPARE(unit.envId, 2);
+    QCOMPARE(unit.autoIssue, false);
+    QCOMPARE(SignedInState::companies()->size(), 2);
+    QCOMPARE(SignedInState::pickupID(), 1);
+    QCOMPARE(SignedInState::complementID(), 2);
+    QVERIFY(SignedInState::products()->size() >= 30);
+    QVERIFY(SignedInState::services()->size() >= 10);
+    const QList<Professional> staff = *SignedInState::professionals();
+    QVERIFY(std::count_if(staff.cbegin(), staff.cend(), [](const Professional &p) {
+                return p.profile == u"PROFESSIONAL"_s;
+            }) >= 3);
+
+    const std::optional<ApiError> wrongPassword =
+        failureOf(ApiService::signin(QString::fromLatin1(devbackend::demoEmail), u"errada"_s));
+    QVERIFY(wrongPassword);
+    QCOMPARE(wrongPassword->kind(), ApiError::Kind::Value);
+}
+
+void DevBackendTest::refusesAForgedToken()
+{
+    Environment environment;
+    signIn();
+    SignedInState::setAuthToken(u"forjado"_s);
+    const std::optional<ApiError> error = failureOf(ApiService::getProducts());
+    QVERIFY(error);
+    QCOMPARE(error->kind(), ApiError::Kind::Value);
+    QCOMPARE(rawCall("GET", u"/cms/v1/products/list"_s, {}).status, 401);
+}
+
+void DevBackendTest::refusesAUnitThatIsNotTheUsers()
+{
+    Environment environment;
+    signIn();
+    QVERIFY(failureOf(ApiService::postChangeCompany(99)));
+    SignedInState::setCompanyId(99);
+    QCOMPARE(rawCall("GET", u"/cms/v1/products/list"_s, {}).status, 403);
+
+    SignedInState::setCompanyId(1);
+    const QString before = *SignedInState::authToken();
+    QVERIFY(resultOf(ApiService::postChangeCompany(2)));
+    QVERIFY(*SignedInState::authToken() != before);
+}
+
+void DevBackendTest::findsTheRegisterItOpened()
+{
+    Environment environment;
+    signIn();
+    QCOMPARE(resultOf(ApiService::checkCashier()).constFirst().id, -1);
+    QVERIFY(resultOf(ApiService::postNewCashier(150.5)));
+    const CheckCashier check = resultOf(ApiService::checkCashier()).constFirst();
+    QVERIFY(check.id > 0);
+    QCOMPARE(check.startAmount, u"150.50"_s);
+    QVERIFY(check.createdAt);
+    QVERIFY(failureOf(ApiService::postNewCashier(10)));
+
+    const PositionCashier position =
+        resultOf(ApiService::getCashierPosition(*check.id)).constFirst();
+    QCOMPARE(position.closing, u"150.50"_s);
+    QVERIFY(resultOf(ApiService::postCloseCashier(0, 150.5)));
+    QCOMPARE(resultOf(ApiService::checkCashier()).constFirst().id, -1);
+    QVERIFY(resultOf(ApiService::postReopenCashier()));
+    QCOMPARE(resultOf(ApiService::checkCashier()).constFirst().id, check.id);
+}
+
+void DevBackendTest::listsAPostedSaleWithTextAmountsAndTakesItsStock()
+{
+    Environment environment;
+    signIn();
+    const double stock = stockOf(shampooId);
+    const qint64 saleId = postCashSale(std::nullopt);
+
+    const std::optional<Sale> sale = saleOfToday(saleId);
+    QVERIFY(sale);
+    QCOMPARE(sale->status, u"DONE"_s);
+    QCOMPARE(sale->total, 159.8);
+    QCOMPARE(sale->saleItems.size(), 2);
+    QCOMPARE(sale->saleItems.constFirst().qty, 2.0);
+    QCOMPARE(sale->salePayments.constFirst().sefazID, u"01"_s);
+    QCOMPARE(sale->createdAt->date(), QDate::currentDate());
+    QCOMPARE(stockOf(shampooId), stock - 2);
+
+    const QList<Sale> ofOtherSalesman =
+        resultOf(ApiService::getSales(QDateTime::currentDateTime(), professionalId + 1));
+    QVERIFY(std::none_of(ofOtherSalesman.cbegin(), ofOtherSalesman.cend(),
+                         [saleId](const Sale &s) { return s.id == saleId; }));
+    const QList<Sale> ofRegister = resultOf(ApiService::getSaleByCashier(*sale->cashierId));
+    QVERIFY(std::any_of(ofRegister.cbegin(), ofRegister.cend(),
+                        [saleId](const Sale &s) { return s.id == saleId; }));
+
+    // 170,00 handed over for 159,80: the drawer keeps the total, not what was handed over.
+    const PositionCashier position =
+        resultOf(ApiService::getCashierPosition(*sale->cashierId)).constFirst();
+    QCOMPARE(position.total, u"159.80"_s);
+    QCOMPARE(position.closing, u"259.80"_s);
+}
+
+void DevBackendTest::cancellationPutsTheStockBackOnce()
+{
+    Environment environment;
+    signIn();
+    const double stock = stockOf(shampooId);
+    const qint64 saleId = postCashSale(std::nullopt);
+    const Sale sale = resultOf(ApiService::getSale(saleId));
+    QVERIFY(resultOf(ApiService::cancelSale(sale, u"Cliente desistiu & voltou"_s)));
+
+    const Sale canceled = resultOf(ApiService::getSale(saleId));
+    QCOMPARE(canceled.status, u"CANCELED"_s);
+    QCOMPARE(canceled.reasonForCancel, u"Cliente desistiu & voltou"_s);
+    QCOMPARE(canceled.canceledById, SignedInState::operatorId());
+    QVERIFY(canceled.outAt);
+    QCOMPARE(stockOf(shampooId), stock);
+
+    const std::optional<ApiError> again = failureOf(ApiService::cancelSale(sale, u"de novo"_s));
+    QVERIFY(again);
+    QCOMPARE(again->kind(), ApiError::Kind::False);
+    QCOMPARE(stockOf(shampooId), stock);
+}
+
+void DevBackendTest::findsACreatedCustomerBySearch()
+{
+    Environment environment;
+    signIn();
+    QVERIFY(resultOf(ApiService::postCustumers(u"Joana D'Arc Albuquerque"_s, u"52998224725"_s,
+                                               u"(11) 91111-2222"_s, u"joana@email.com.br"_s,
+                                               3550308, 35, u"Rua Tutóia"_s, u"04007005"_s,
+                                               u"Paraíso"_s, 88, u"Casa 2"_s)));
+    const QList<Customer> found = resultOf(ApiService::getCustomers(u"joana d'arc"_s));
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.constFirst().shortName, u"Joana D'Arc Albuquerque"_s);
+    QCOMPARE(found.constFirst().addressNumber, u"88"_s);
+    QCOMPARE(found.constFirst().city, 3550308);
+    QCOMPARE(found.constFirst().phones, u"(11) 91111-2222"_s);
+
+    const qint64 id = *found.constFirst().id;
+    postCashSale(id);
+    const QJsonObject details = resultOf(ApiService::getCustomerById(id));
+    QCOMPARE(details.value("city"_L1).toObject().value("name"_L1).toString(), u"São Paulo"_s);
+    QCOMPARE(details.value("state"_L1).toObject().value("full_name"_L1).toString(), u"São Paulo"_s);
+    const QJsonObject lastSale = details.value("sales"_L1).toArray().first().toObject();
+    QCOMPARE(lastSale.value("total"_L1).toString(), u"159.80"_s);
+    QVERIFY(lastSale.value("salesman"_L1).toObject().contains("name"_L1));
+}
+
+void DevBackendTest::keepsTheSaleAcrossARestartWithTheStateFile()
+{
+    QTemporaryDir folder;
+    const QString stateFile = folder.filePath(u"demo.json"_s);
+    Environment environment(stateFile);
+    signIn();
+    const double stock = stockOf(shampooId);
+    const qint64 saleId = postCashSale(std::nullopt);
+
+    environment.start(stateFile);
+    // The token survives too, as it would with a real backend.
+    QCOMPARE(resultOf(ApiService::getSale(saleId)).total, 159.8);
+    QCOMPARE(stockOf(shampooId), stock - 2);
+    QVERIFY(resultOf(ApiService::checkCashier()).constFirst().id > 0);
+}
+
+void DevBackendTest::leavesAnUnreadableStateFileAlone()
+{
+    QTemporaryDir folder;
+    const QString stateFile = folder.filePath(u"demo.json"_s);
+    QFile file(stateFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"users\": [");
+    file.close();
+
+    devbackend::DevBackend backend(stateFile);
+    QVERIFY(backend.stateFileUnreadable());
+    QVERIFY(!backend.listen());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("{\"users\": ["));
+}
+
+void DevBackendTest::keepsTheEmissionInstantOfAReportedCfe()
+{
+    Environment environment;
+    signIn();
+    Sale sale = resultOf(ApiService::getSale(postCashSale(std::nullopt)));
+    sale.accessKey = u"35261211222333000181590000000010000012345671"_s;
+    sale.authorizationXml = u"<CFe/>"_s;
+    sale.invoiceNumber = u"000123"_s;
+    sale.invoiceSerie = u"1"_s;
+    sale.emissionAt = QDateTime(QDate(2026, 12, 10), QTime(14, 7, 9, 125));
+    const QJsonObject answer = resultOf(ApiService::postIssueCfe(sale));
+    QCOMPARE(answer.value("result"_L1).toString(), u"success"_s);
+
+    const Sale issued = resultOf(ApiService::getSale(*sale.id));
+    QCOMPARE(issued.accessKey, sale.accessKey);
+    QCOMPARE(issued.authorizationXml, u"<CFe/>"_s);
+    QCOMPARE(issued.emissionAt->toMSecsSinceEpoch(), sale.emissionAt->toMSecsSinceEpoch());
+}
+
+void DevBackendTest::issuesAReadableNfceOutsideSaoPaulo()
+{
+    Environment environment;
+    signIn();
+    QVERIFY(resultOf(ApiService::postChangeCompany(2)));
+    SignedInState::setCompanyId(2);
+    const qint64 saleId = postCashSale(std::nullopt);
+
+    const QJsonObject answer = resultOf(ApiService::sendDanfe(saleId));
+    const QString key = answer.value("access_key"_L1).toString();
+    QCOMPARE(key.size(), 44);
+    QVERIFY(key.startsWith(u"31"_s));
+    const QString xml = answer.value("authorization_xml"_L1).toString();
+    QVERIFY(xml.startsWith(u"<nfeProc"_s));
+    QVERIFY(xml.contains(u"Id=\"NFe"_s + key + u'"'));
+    QVERIFY(xml.contains(u"<vTroco>10.20</vTroco>"_s));
+    QVERIFY(xml.contains(u"<vNF>159.80</vNF>"_s));
+    QVERIFY(xml.contains(u"<qrCode>"_s));
+    QVERIFY(answer.value("invoice_number"_L1).isString());
+    QVERIFY(answer.value("emission_at"_L1).isString());
+    QCOMPARE(resultOf(ApiService::getSale(saleId)).accessKey, key);
+    QVERIFY(failureOf(ApiService::sendDanfe(saleId)));
+}
+
+void DevBackendTest::acceptsTheClientsUnusualBodies()
+{
+    Environment environment;
+    signIn();
+    const qint64 cashier = openRegister();
+    // A counter sale: customer null, a blank for instalments, change 0.
+    QVERIFY(postCashSale(std::nullopt) > 0);
+    // An expense without a category.
+    QVERIFY(resultOf(ApiService::postEntries(0, QString(), 12.5)));
+    // A withdrawal with an empty description.
+    QVERIFY(resultOf(ApiService::postEntries(*SignedInState::pickupID(), QString(), 50)));
+    // A CF-e report without an emission time goes out as the text "null".
+    Sale sale = resultOf(ApiService::getSale(*SignedInState::idXML()));
+    QVERIFY(resultOf(ApiService::postIssueCfe(sale)).contains("result"_L1));
+    // A stock exit, "operator" as the text "false".
+    QVERIFY(resultOf(ApiService::postAdjusts(shampooId, u"Avaria"_s, u"false"_s, 1)));
+    // A customer with no city, no state and no house number.
+    QVERIFY(
+        resultOf(ApiService::postCustumers(u"Sem Endereço"_s, QString(), QString(), QString(), 0, 0,
+                                           QString(), QString(), QString(), 0, QString())));
+    // An appointment without customer.
+    const QDateTime start(QDate::currentDate().addDays(1), QTime(10, 0));
+    QVERIFY(resultOf(ApiService::postAppointment(professionalId, QString(), std::nullopt, haircutId,
+                                                 start, start.addSecs(1800))));
+
+    const QList<EntriesCashier> lines = resultOf(ApiService::getEntries(cashier));
+    QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const EntriesCashier &line) {
+        return line.isSale == true && line.canDelete == false;
+    }));
+    QVERIFY(!resultOf(ApiService::getEntriesIndex(QDateTime::currentDateTime())).isEmpty());
+    QVERIFY(!resultOf(ApiService::getSalesPerProfessional(QDateTime::currentDateTime(),
+                                                          QDateTime::currentDateTime()))
+                 .isEmpty());
+    QVERIFY(!resultOf(ApiService::getAppointments()).isEmpty());
+    QVERIFY(!resultOf(ApiService::getCashiers()).isEmpty());
+    QVERIFY(!resultOf(ApiService::getMymaterials()).isEmpty());
+    QVERIFY(!resultOf(ApiService::getCity(35)).isEmpty());
+    QVERIFY(resultOf(ApiService::getCredit()).size() >= 8);
+}
+
+void DevBackendTest::refusesAMalformedRequestUnderItsErrorKey_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("errorKey");
+
+    const auto row = [](const char *name, const char *method, const char *path, const char *body,
+                        int status, const char *key) {
+        QTest::newRow(name) << QByteArray(method) << QString::fromUtf8(path) << QByteArray(body)
+                            << status << QString::fromUtf8(key);
+    };
+    row("sign-in, not JSON", "POST", "/auth/v1/authentications/signin", "{\"email\":", 400,
+        "messages");
+    row("sign-in, no password", "POST", "/auth/v1/authentications/signin",
+        R"({"email": "demo@belaflor.com.br"})", 400, "messages");
+    row("recovery, e-mail a number", "POST", "/auth/v1/authentications/forgot_password",
+        R"({"email": 5})", 400, "error");
+    row("recovery, unknown e-mail", "POST", "/auth/v1/authentications/forgot_password",
+        R"({"email": "ninguem@belaflor.com.br"})", 404, "error");
+    row("password change, no new one", "POST", "/cms/v1/users/change_password",
+        R"({"password": "demo1234"})", 400, "message");
+    row("password change, wrong current", "POST", "/cms/v1/users/change_password",
+        R"({"password": "x", "new_password": "segredo1"})", 422, "message");
+    row("unit change, id as text", "POST", "/cms/v1/users/change_company", R"({"company_id": "2"})",
+        400, "messages");
+    row("sale, a list for a body", "POST", "/cms/v1/pos", "[]", 400, "messages");
+    row("sale, items not a list", "POST", "/cms/v1/pos",
+        R"({"customer_id": null, "total": 1, "payment_condition": 1, "subtotal": 1,
+            "discount": 0, "cashier_id": 1, "salesman_id": 2, "sale_items": {},
+            "sale_payments": []})",
+        400, "messages");
+    row("fiscal report, no sale id", "PUT", "/cms/v1/pos/cfe_issue", R"({"access_key": null})", 400,
+        "messages");
+    row("NFC-e in an SP unit", "POST", "/sales/1/send_danfe", "", 422, "message");
+    row("NFC-e of an unknown sale", "POST", "/sales/999999/send_danfe", "", 404, "message");
+    row("register, amount as text", "POST", "/cms/v1/cashiers", R"({"start_amount": "100"})", 400,
+        "messages");
+    row("entry, category 1.5", "POST", "/cms/v1/entries",
+        R"({"category_id": 1.5, "description": "", "amount": 5})", 400, "messages");
+    row("customer, house number as text", "POST", "/cms/v1/contacts",
+        R"({"short_name": "A", "full_name": "A", "federal_tax_id": "", "phones": [],
+            "emails": [], "city_id": 0, "state_id": 0, "country_id": 1, "address": "",
+            "zip": "", "neighborhood": "", "address_number": "12", "complement": ""})",
+        400, "messages");
+    row("appointment, no appointment key", "POST", "/appointments", R"({"note": "x"})", 400,
+        "messages");
+    row("adjustment, operator not a flag text", "POST", "/cms/v1/adjusts/101",
+        R"({"id": 101, "reason": "", "operator": true, "quantity": 1, "status": "DONE"})", 400,
+        "messages");
+    row("material, quantity as text", "POST", "/materials",
+        R"({"material": {"name": "Touca", "initial_quantity": "3", "minimum_quantity": 1}})", 400,
+        "messages");
+}
+
+void DevBackendTest::refusesAMalformedRequestUnderItsErrorKey()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, errorKey);
+    Environment environment;
+    signIn();
+    const RawAnswer answer = rawCall(method, path, body);
+    QCOMPARE(answer.status, status);
+    QVERIFY2(answer.json.value(errorKey).isString(), qPrintable(errorKey));
+}
+
+void DevBackendTest::leavesNothingOfARefusedSale()
+{
+    Environment environment;
+    signIn();
+    const qint64 cashier = openRegister();
+    const double stock = stockOf(shampooId);
+    // The first line would take stock; the second names a product that does not exist.
+    QList<ApiService::SaleItemRequest> items{{u"Product"_s, shampooId, 34.9, 1, 0, 34.9},
+                                             {u"Product"_s, 99999, 1, 1, 0, 1}};
+    QList<ApiService::SalePaymentRequest> payments{{cashMethodId, 35.9, u" "_s}};
+    QVERIFY(failureOf(ApiService::postSales(std::nullopt, 35.9, 35.9, 0, cashier, professionalId,
+                                            items, payments)));
+    QCOMPARE(stockOf(shampooId), stock);
+    QCOMPARE(resultOf(ApiService::getSaleByCashier(cashier)).size(), 0);
+}
+
+QTEST_MAIN(DevBackendTest)
+#include "tst_dev_backend.moc"
