@@ -1,14 +1,12 @@
-#include "app/models/adapters/record_adapters.h"
 #include "dev_backend.h"
 #include "seed_data.h"
 #include "services/api/api_service_account.h"
 #include "services/api/api_service_back_office.h"
 #include "services/api/api_service_cashier.h"
 #include "services/api/api_service_sales.h"
-#include "services/security/value_sealer.h"
 #include "services/storage/signed_in_state.h"
-#include "services/storage/storage_service.h"
-#include "services/storage/store_layer.h"
+#include "support/api_failure.h"
+#include "support/test_store.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -25,6 +23,7 @@
 
 using namespace pdv;
 using namespace Qt::Literals::StringLiterals;
+using testing::failureOf;
 
 namespace {
 
@@ -37,22 +36,9 @@ constexpr qint64 professionalId = 3; // serves in both units
 class Environment
 {
 public:
-    explicit Environment(const QString &stateFile = {})
-    {
-        security::ValueSealer::instance().setKey(security::ValueSealer::newKey());
-        storage::StoreLayer &layer = storage::StoreLayer::instance();
-        layer.reset();
-        registerRecordAdapters(layer);
-        layer.init(m_dir.path());
-        layer.open(QString::fromLatin1(StorageService::storeName));
-        start(stateFile);
-    }
+    explicit Environment(const QString &stateFile = {}) { start(stateFile); }
 
-    ~Environment()
-    {
-        storage::StoreLayer::instance().reset();
-        qunsetenv("PDV_BACKEND_URL");
-    }
+    ~Environment() { qunsetenv("PDV_BACKEND_URL"); }
 
     // A new backend process, as after a restart, on another port.
     void start(const QString &stateFile)
@@ -66,21 +52,8 @@ public:
     std::unique_ptr<devbackend::DevBackend> backend;
 
 private:
-    QTemporaryDir m_dir;
+    testing::TestStore m_store;
 };
-
-template <class T> std::optional<ApiError> failureOf(QCoro::Task<T> call)
-{
-    auto caught = [](QCoro::Task<T> inner) -> QCoro::Task<std::optional<ApiError>> {
-        try {
-            co_await inner;
-        } catch (const ApiError &error) {
-            co_return error;
-        }
-        co_return std::nullopt;
-    };
-    return QCoro::waitFor(caught(std::move(call)));
-}
 
 template <class T> T resultOf(QCoro::Task<T> call)
 {

@@ -1,8 +1,8 @@
 #include "fiscal_samples.h"
-#include "fiscal_test_store.h"
 #include "services/fiscal/cfe/nfc_service.h"
 #include "services/storage/signed_in_state.h"
 #include "support/optional_values.h"
+#include "support/test_store.h"
 
 #include <QDomDocument>
 #include <QTest>
@@ -78,7 +78,7 @@ class NfcServiceTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<FiscalTestStore> m_store;
+    std::unique_ptr<testing::TestStore> m_store;
 
 private slots:
     void initTestCase() { qputenv("PDV_SOFTWARE_HOUSE_CNPJ", softwareHouseCnpj); }
@@ -86,7 +86,7 @@ private slots:
 
     void init()
     {
-        m_store = std::make_unique<FiscalTestStore>();
+        m_store = std::make_unique<testing::TestStore>();
         SignedInState::setProducts({shampoo(), pomada()});
     }
 

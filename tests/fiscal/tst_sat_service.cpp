@@ -1,5 +1,4 @@
 #include "fiscal_samples.h"
-#include "fiscal_test_store.h"
 #include "platform/sat_library.h"
 #include "services/fiscal/cfe/nfc_service.h"
 #include "services/fiscal/sat/sat_service.h"
@@ -7,6 +6,7 @@
 #include "services/storage/signed_in_state.h"
 #include "support/fake_sat/fake_sat_device.h"
 #include "support/optional_values.h"
+#include "support/test_store.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -93,7 +93,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_workingDirectory;
     std::unique_ptr<FakeSatDevice> m_testDevice;
     std::unique_ptr<FakeSatDevice> m_productionDevice;
-    std::unique_ptr<FiscalTestStore> m_store;
+    std::unique_ptr<testing::TestStore> m_store;
 
     FakeSatDevice &device() { return *m_testDevice; }
 
@@ -114,7 +114,7 @@ private slots:
 
     void init()
     {
-        m_store = std::make_unique<FiscalTestStore>();
+        m_store = std::make_unique<testing::TestStore>();
         SignedInState::setCompany(unitOfTheFakeSat(2));
         SignedInState::setProducts({shampoo(), pomada()});
         m_testDevice->reset();

@@ -9,12 +9,12 @@
 
 namespace pdv::testing {
 
-// A fresh store of its own, opened as the program opens it, for the fiscal builders that read
-// the unit and the catalogue from it.
-class FiscalTestStore
+// A fresh store of its own in a temporary folder, opened as the program opens it, with a new
+// sealing key; gone with the object.
+class TestStore
 {
 public:
-    FiscalTestStore()
+    TestStore()
     {
         security::ValueSealer::instance().setKey(security::ValueSealer::newKey());
         storage::StoreLayer &layer = storage::StoreLayer::instance();
@@ -24,10 +24,10 @@ public:
         layer.open(QString::fromLatin1(StorageService::storeName));
     }
 
-    ~FiscalTestStore() { storage::StoreLayer::instance().reset(); }
+    ~TestStore() { storage::StoreLayer::instance().reset(); }
 
-    FiscalTestStore(const FiscalTestStore &) = delete;
-    FiscalTestStore &operator=(const FiscalTestStore &) = delete;
+    TestStore(const TestStore &) = delete;
+    TestStore &operator=(const TestStore &) = delete;
 
 private:
     QTemporaryDir m_dir;
