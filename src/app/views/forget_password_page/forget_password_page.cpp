@@ -2,6 +2,7 @@
 
 #include "app/controllers/forget_password_controller.h"
 #include "app/tarvik_pdv.h"
+#include "app/widgets/sign_in_page_look.h"
 #include "app/widgets/velmiran_submit_button.h"
 #include "app/widgets/velmiran_text_form_field.h"
 #include "ui/container.h"
@@ -18,9 +19,6 @@ namespace pdv {
 
 namespace {
 
-constexpr QRgb background = 0xFFEEEEEE;
-constexpr QRgb fieldBorder = 0xFFBDBDBD;
-constexpr int logoHeight = 165;
 constexpr int cardWidth = 300;
 constexpr int backArrowMargin = 5;
 
@@ -40,15 +38,8 @@ ForgetPasswordPage::ForgetPasswordPage(QWidget *parent)
     , m_controller(ui::Container::instance().put<ForgetPasswordController>(this))
 {
     setObjectName(QStringLiteral("ForgetPasswordPage"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor::fromRgba(background));
-    setPalette(colours);
-
-    auto *logo = new QLabel;
-    logo->setObjectName(QStringLiteral("logo"));
-    logo->setPixmap(ui::logo(ui::Logo::Blue, logoHeight));
-    logo->setAlignment(Qt::AlignCenter);
+    SignInPageLook::paintBackground(this);
+    QLabel *logo = SignInPageLook::logo();
 
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("recoveryColumn"));
@@ -99,9 +90,7 @@ QWidget *ForgetPasswordPage::form()
     title->setStyleSheet(QStringLiteral("color: %1; font-size: 22px; font-weight: 600;")
                              .arg(QColor::fromRgba(TarvikPDV::primaryColor).name()));
 
-    m_email =
-        new VelmiranTextFormField(QStringLiteral("E-MAIL"), QColor::fromRgba(fieldBorder),
-                                  QColor::fromRgba(TarvikPDV::primaryColor), Qt::white, false);
+    m_email = SignInPageLook::field(QStringLiteral("E-MAIL"), false);
     m_email->setObjectName(QStringLiteral("emailField"));
     m_send = fullWidthButton(QStringLiteral("Enviar"));
     m_send->setObjectName(QStringLiteral("sendButton"));

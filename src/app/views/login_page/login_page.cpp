@@ -2,10 +2,10 @@
 
 #include "app/controllers/login_controller.h"
 #include "app/tarvik_pdv.h"
+#include "app/widgets/sign_in_page_look.h"
 #include "app/widgets/velmiran_submit_button.h"
 #include "app/widgets/velmiran_text_form_field.h"
 #include "ui/container.h"
-#include "ui/icons.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,35 +13,13 @@
 
 namespace pdv {
 
-namespace {
-
-constexpr QRgb background = 0xFFEEEEEE;
-constexpr QRgb fieldBorder = 0xFFBDBDBD;
-constexpr int logoHeight = 165;
-
-VelmiranTextFormField *field(const QString &label, bool hidesText)
-{
-    return new VelmiranTextFormField(label, QColor::fromRgba(fieldBorder),
-                                     QColor::fromRgba(TarvikPDV::primaryColor), Qt::white,
-                                     hidesText);
-}
-
-} // namespace
-
 LoginPage::LoginPage(QWidget *parent)
     : QWidget(parent)
     , m_controller(ui::Container::instance().put<LoginController>(this))
 {
     setObjectName(QStringLiteral("LoginPage"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor::fromRgba(background));
-    setPalette(colours);
-
-    auto *logo = new QLabel;
-    logo->setObjectName(QStringLiteral("logo"));
-    logo->setPixmap(ui::logo(ui::Logo::Blue, logoHeight));
-    logo->setAlignment(Qt::AlignCenter);
+    SignInPageLook::paintBackground(this);
+    QLabel *logo = SignInPageLook::logo();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
@@ -57,9 +35,9 @@ QWidget *LoginPage::form()
     auto *form = new QWidget;
     form->setObjectName(QStringLiteral("loginForm"));
 
-    m_email = field(QStringLiteral("Usuário"), false);
+    m_email = SignInPageLook::field(QStringLiteral("Usuário"), false);
     m_email->setObjectName(QStringLiteral("emailField"));
-    m_password = field(QStringLiteral("Senha"), true);
+    m_password = SignInPageLook::field(QStringLiteral("Senha"), true);
     m_password->setObjectName(QStringLiteral("passwordField"));
     m_submit = new VelmiranSubmitButton(QColor::fromRgba(TarvikPDV::primaryColor),
                                         QColor::fromRgba(TarvikPDV::disabledColor));
