@@ -22,7 +22,7 @@
 #endif
 
 extern "C" {
-// The two functions of the São Paulo SAT specification: zero-terminated UTF-8 arguments, and a
+// The two functions of the São Paulo SAT standard: zero-terminated UTF-8 arguments, and a
 // zero-terminated UTF-8 answer that the library owns.
 using EnviarDadosVendaFunction = const char *(PDV_SAT_CALL *)(std::int32_t numeroSessao,
                                                               const char *codigoDeAtivacao,
