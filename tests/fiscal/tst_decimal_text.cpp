@@ -1,8 +1,10 @@
 #include "services/fiscal/decimal_text.h"
+#include "support/optional_values.h"
 
 #include <QTest>
 
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 using namespace pdv;
@@ -44,6 +46,72 @@ private slots:
         QFETCH(int, places);
         QFETCH(QString, text);
         QCOMPARE(DecimalText::fixed(value, places), text);
+    }
+
+    // Amounts and quantities are read exactly and rounded by the same rule as the texts above.
+    void readsADecimalTextInUnitsOfItsLastPlace_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<qint64>("units");
+
+        QTest::newRow("0.125 rounds up") << "0.125" << 2 << qint64(13);
+        QTest::newRow("2.675 rounds up") << "2.675" << 2 << qint64(268);
+        QTest::newRow("negative, away from zero") << "-0.125" << 2 << qint64(-13);
+        QTest::newRow("carry into the integer") << "9.995" << 2 << qint64(1000);
+        QTest::newRow("padded") << "35.8" << 2 << qint64(3580);
+        QTest::newRow("no integer part") << ".355" << 3 << qint64(355);
+        QTest::newRow("no fraction") << "5." << 3 << qint64(5000);
+        QTest::newRow("leading zeros do not count") << "000000000000000001.5" << 2 << qint64(150);
+    }
+
+    void readsADecimalTextInUnitsOfItsLastPlace()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, places);
+        QFETCH(qint64, units);
+        QCOMPARE(DecimalText::units(text, places), std::optional<qint64>(units));
+    }
+
+    void refusesTextsThatAreNotPlainDecimals_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("a point alone") << ".";
+        QTest::newRow("a sign alone") << "-";
+        QTest::newRow("two points") << "1.500.00";
+        QTest::newRow("a comma") << "1,5";
+        QTest::newRow("exponent") << "1e3";
+        QTest::newRow("inner blank") << "1 5";
+        QTest::newRow("past 18 digits once scaled") << "10000000000000000.00";
+    }
+
+    void refusesTextsThatAreNotPlainDecimals()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(DecimalText::units(text, 2), std::optional<qint64>());
+    }
+
+    void roundsExactUnitsHalfAwayFromZero_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<int>("droppedPlaces");
+        QTest::addColumn<qint64>("rounded");
+
+        QTest::newRow("half up") << qint64(448500) << 3 << qint64(449);
+        QTest::newRow("below the half") << qint64(448499) << 3 << qint64(448);
+        QTest::newRow("negative half") << qint64(-448500) << 3 << qint64(-449);
+        QTest::newRow("negative below the half") << qint64(-448499) << 3 << qint64(-448);
+        QTest::newRow("in one step, not place by place") << qint64(44849) << 2 << qint64(448);
+        QTest::newRow("nothing dropped") << qint64(7) << 0 << qint64(7);
+    }
+
+    void roundsExactUnitsHalfAwayFromZero()
+    {
+        QFETCH(qint64, value);
+        QFETCH(int, droppedPlaces);
+        QFETCH(qint64, rounded);
+        QCOMPARE(DecimalText::roundedUnits(value, droppedPlaces), rounded);
     }
 
     void refusesNumbersThatAreNotFinite_data()

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -26,6 +27,16 @@ QString incremented(QString digits)
         digits[i] = u'0';
     }
     return u'1' + digits;
+}
+
+constexpr int maximumScaledDigits = 18;
+
+qint64 powerOfTen(int exponent)
+{
+    qint64 power = 1;
+    for (int i = 0; i < exponent; ++i)
+        power *= 10;
+    return power;
 }
 
 } // namespace
@@ -59,6 +70,54 @@ QString DecimalText::fixed(double value, int places)
     if (std::signbit(value) && !isZero)
         result.prepend(u'-');
     return result;
+}
+
+std::optional<qint64> DecimalText::units(QStringView text, int places)
+{
+    if (places < 0 || places > maximumScaledDigits)
+        throw std::invalid_argument("A number of decimal places must lie between 0 and 18.");
+    bool negative = false;
+    if (text.startsWith(u'-') || text.startsWith(u'+')) {
+        negative = text.front() == u'-';
+        text = text.mid(1);
+    }
+    const qsizetype point = text.indexOf(u'.');
+    QStringView integerPart = point < 0 ? text : text.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : text.mid(point + 1);
+    const auto allDigits = [](QStringView digits) {
+        return std::all_of(digits.begin(), digits.end(),
+                           [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (integerPart.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    if (!allDigits(integerPart) || !allDigits(fraction))
+        return std::nullopt;
+    while (integerPart.size() > 1 && integerPart.front() == u'0')
+        integerPart = integerPart.mid(1);
+    if (integerPart.size() + places > maximumScaledDigits)
+        return std::nullopt;
+
+    qint64 value = 0;
+    for (QChar digit : integerPart)
+        value = value * 10 + (digit.unicode() - u'0');
+    for (int i = 0; i < places; ++i)
+        value = value * 10 + (i < fraction.size() ? fraction[i].unicode() - u'0' : 0);
+    if (fraction.size() > places && fraction[places] >= u'5')
+        ++value;
+    return negative ? -value : value;
+}
+
+qint64 DecimalText::roundedUnits(qint64 value, int droppedPlaces)
+{
+    if (droppedPlaces < 0 || droppedPlaces > maximumScaledDigits)
+        throw std::invalid_argument("A number of dropped places must lie between 0 and 18.");
+    const qint64 divisor = powerOfTen(droppedPlaces);
+    const qint64 quotient = value / divisor;
+    const qint64 remainder = value % divisor;
+    const qint64 magnitude = remainder < 0 ? -remainder : remainder;
+    if (magnitude >= divisor - magnitude)
+        return remainder < 0 ? quotient - 1 : quotient + 1;
+    return quotient;
 }
 
 } // namespace pdv

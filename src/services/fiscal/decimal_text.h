@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <optional>
 
 namespace pdv {
 
@@ -25,6 +29,19 @@ public:
 
     // The shortest decimal text that reads back as the same double, never in exponent form.
     static QString shortest(double value);
+
+    // The exact value of a decimal text with a point, counted in units of its `places`-th
+    // decimal ("35.8" at 2 places is 3580); further digits are rounded by the rule above, so
+    // "0.125" at 2 places is 13. An optional sign, digits and at most one point (".12" and "5."
+    // read); anything else, no digit at all, or more than 18 digits once scaled, reads as
+    // nothing.
+    static std::optional<qint64> units(QStringView text, int places);
+
+    // The same rule for a value that is already exact: `value` counted in units of some decimal
+    // place, rounded to `droppedPlaces` fewer places in one step (448500 with 3 places dropped
+    // is 449, -448500 is -449). Rounding in one step matters: 4.4849 is 4.48, but rounded
+    // place by place it would become 4.485 and then 4.49.
+    static qint64 roundedUnits(qint64 value, int droppedPlaces);
 };
 
 } // namespace pdv

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "quantity.h"
+
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <compare>
+#include <optional>
+
+namespace pdv {
+
+// An amount of reais, exact to the centavo. Sums and differences stay exact; the one place an
+// amount is rounded is lineValue, when a quantity multiplies a price.
+class Money
+{
+public:
+    static constexpr int places = 2;
+
+    constexpr Money() = default;
+
+    static constexpr Money fromCentavos(qint64 centavos) { return Money(centavos); }
+
+    // An amount the backend sends ("35.80", more decimals rounded half away from zero) or the
+    // operator types ("1500,00", ",12"); white space around it, a no-break space included, is
+    // ignored. A grouped text such as "1.500,00" does not read.
+    static std::optional<Money> fromText(QStringView text);
+
+    constexpr qint64 centavos() const { return m_centavos; }
+    // The number a request carries: the double nearest to the exact amount.
+    double toNumber() const { return static_cast<double>(m_centavos) / 100.0; }
+
+    // The pt-BR currency form: "R$", a no-break space, "1.234,50"; a negative amount is
+    // "R$ -1.234,50", where QLocale puts the sign.
+    QString currencyText() const;
+    // The same without the symbol, as the screens put "R$" before it themselves: a no-break
+    // space and "1.234,50".
+    QString currencyTextWithoutSymbol() const;
+    // What an amount field proposes: two decimals, a comma and no grouping ("1500,00"), so the
+    // field reads it back as the same amount.
+    QString proposalText() const;
+    // The decimal text of a request: "1234.50".
+    QString decimalText() const;
+    // The floating-point form of the cart's discount and subtotal columns: "5.0", "4.49".
+    QString floatingPointText() const;
+
+    constexpr Money operator+(Money other) const { return Money(m_centavos + other.m_centavos); }
+    constexpr Money operator-(Money other) const { return Money(m_centavos - other.m_centavos); }
+    constexpr Money &operator+=(Money other)
+    {
+        m_centavos += other.m_centavos;
+        return *this;
+    }
+    constexpr Money &operator-=(Money other)
+    {
+        m_centavos -= other.m_centavos;
+        return *this;
+    }
+    constexpr auto operator<=>(const Money &) const = default;
+
+private:
+    constexpr explicit Money(qint64 centavos)
+        : m_centavos(centavos)
+    {}
+
+    qint64 m_centavos = 0;
+};
+
+// What a line of `quantity` at `unitPrice` costs: the product computed exactly and rounded once
+// to centavos, half away from zero, as the fiscal documents round (0,345 kg at 13,00 is 4,49).
+// Rounding up on a half is never below what a SAT computes for the line, so a sale paid to
+// the centavo is never refused as paid short. Throws std::overflow_error when the exact product
+// does not fit in 64 bits (a line of some 90 trillion reais).
+Money lineValue(Quantity quantity, Money unitPrice);
+
+} // namespace pdv

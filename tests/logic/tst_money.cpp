@@ -1,0 +1,221 @@
+#include "app/logic/money.h"
+#include "app/logic/quantity.h"
+#include "support/optional_values.h"
+
+#include <QLocale>
+#include <QTest>
+
+#include <optional>
+
+using namespace pdv;
+
+namespace {
+
+const QString noBreakSpace = QString(QChar(0x00A0));
+
+} // namespace
+
+class MoneyTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsAmountTextsExactly_data();
+    void readsAmountTextsExactly();
+    void readsQuantitiesToTheGram_data();
+    void readsQuantitiesToTheGram();
+    void roundsALineOnceHalfAwayFromZero_data();
+    void roundsALineOnceHalfAwayFromZero();
+    void writesThePtBrCurrencyFormByteForByte_data();
+    void writesThePtBrCurrencyFormByteForByte();
+    void writesTheOtherFormsOfAnAmount_data();
+    void writesTheOtherFormsOfAnAmount();
+    void writesQuantitiesAsFloatingPointTexts_data();
+    void writesQuantitiesAsFloatingPointTexts();
+};
+
+void MoneyTest::readsAmountTextsExactly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<qint64>>("centavos");
+
+    QTest::newRow("backend price") << "35.80" << std::optional<qint64>(3580);
+    QTest::newRow("typed, with a comma") << "35,80" << std::optional<qint64>(3580);
+    QTest::newRow("formatter's two digits") << ",12" << std::optional<qint64>(12);
+    QTest::newRow("proposal of 1500,00") << "1500,00" << std::optional<qint64>(150000);
+    QTest::newRow("no-break space around")
+        << noBreakSpace + "1500,00 " << std::optional<qint64>(150000);
+    QTest::newRow("whole reais") << "7" << std::optional<qint64>(700);
+    QTest::newRow("third decimal rounds up on a half") << "0.125" << std::optional<qint64>(13);
+    QTest::newRow("third decimal below the half") << "0.124" << std::optional<qint64>(12);
+    QTest::newRow("negative, away from zero") << "-0.125" << std::optional<qint64>(-13);
+    QTest::newRow("grouped text does not read") << "1.500,00" << std::optional<qint64>();
+    QTest::newRow("empty") << "" << std::optional<qint64>();
+    QTest::newRow("a comma alone") << "," << std::optional<qint64>();
+    QTest::newRow("letters") << "abc" << std::optional<qint64>();
+    QTest::newRow("exponent") << "1e3" << std::optional<qint64>();
+}
+
+void MoneyTest::readsAmountTextsExactly()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<qint64>, centavos);
+    const std::optional<Money> money = Money::fromText(text);
+    QCOMPARE(money ? std::optional<qint64>(money->centavos()) : std::nullopt, centavos);
+}
+
+void MoneyTest::readsQuantitiesToTheGram_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("thousandths");
+
+    QTest::newRow("weight field") << "0,355" << qint64(355);
+    QTest::newRow("whole units") << "2" << qint64(2000);
+    QTest::newRow("fourth decimal on a half") << "0.3455" << qint64(346);
+    QTest::newRow("fourth decimal below the half") << "0.3454" << qint64(345);
+}
+
+void MoneyTest::readsQuantitiesToTheGram()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, thousandths);
+    QCOMPARE(Quantity::fromText(text)->thousandths(), thousandths);
+    // The backend's stock arrives as a double; it reaches the same thousandths.
+    QCOMPARE(Quantity::fromNumber(text.replace(u',', u'.').toDouble()).thousandths(), thousandths);
+}
+
+void MoneyTest::roundsALineOnceHalfAwayFromZero_data()
+{
+    QTest::addColumn<qint64>("thousandths");
+    QTest::addColumn<qint64>("priceCentavos");
+    QTest::addColumn<qint64>("lineCentavos");
+
+    // As doubles, 0.345 * 13.0 is 4.48499... and 0.125 * 35.8 is 4.47499...: both would round
+    // down, below what the SAT computes for the line.
+    QTest::newRow("0,345 kg x 13,00") << qint64(345) << qint64(1300) << qint64(449);
+    QTest::newRow("0,125 kg x 35,80") << qint64(125) << qint64(3580) << qint64(448);
+    QTest::newRow("just below the half") << qint64(344) << qint64(1301) << qint64(448);
+    QTest::newRow("three units x 10,00") << qint64(3000) << qint64(1000) << qint64(3000);
+    QTest::newRow("nothing") << qint64(0) << qint64(1000) << qint64(0);
+}
+
+void MoneyTest::roundsALineOnceHalfAwayFromZero()
+{
+    QFETCH(qint64, thousandths);
+    QFETCH(qint64, priceCentavos);
+    QFETCH(qint64, lineCentavos);
+    const Money line =
+        lineValue(Quantity::fromThousandths(thousandths), Money::fromCentavos(priceCentavos));
+    QCOMPARE(line.centavos(), lineCentavos);
+}
+
+void MoneyTest::writesThePtBrCurrencyFormByteForByte_data()
+{
+    QTest::addColumn<qint64>("centavos");
+    QTest::addColumn<QByteArray>("utf8");
+
+    QTest::newRow("zero") << qint64(0)
+                          << QByteArray("R$\xC2\xA0"
+                                        "0,00");
+    QTest::newRow("centavos only") << qint64(5)
+                                   << QByteArray("R$\xC2\xA0"
+                                                 "0,05");
+    QTest::newRow("below a thousand") << qint64(99999)
+                                      << QByteArray("R$\xC2\xA0"
+                                                    "999,99");
+    QTest::newRow("a thousand") << qint64(123450)
+                                << QByteArray("R$\xC2\xA0"
+                                              "1.234,50");
+    QTest::newRow("millions") << qint64(123456789)
+                              << QByteArray("R$\xC2\xA0"
+                                            "1.234.567,89");
+    QTest::newRow("negative") << qint64(-123450)
+                              << QByteArray("R$\xC2\xA0"
+                                            "-1.234,50");
+}
+
+void MoneyTest::writesThePtBrCurrencyFormByteForByte()
+{
+    QFETCH(qint64, centavos);
+    QFETCH(QByteArray, utf8);
+    const Money money = Money::fromCentavos(centavos);
+    QCOMPARE(money.currencyText().toUtf8(), utf8);
+    // The same text as Qt's own pt-BR currency form, the sign included.
+    QCOMPARE(money.currencyText(),
+             QLocale(QLocale::Portuguese, QLocale::Brazil).toCurrencyString(money.toNumber()));
+}
+
+void MoneyTest::writesTheOtherFormsOfAnAmount_data()
+{
+    QTest::addColumn<qint64>("centavos");
+    QTest::addColumn<QString>("withoutSymbol");
+    QTest::addColumn<QString>("proposal");
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("floatingPoint");
+
+    QTest::newRow("zero") << qint64(0) << noBreakSpace + "0,00"
+                          << "0,00"
+                          << "0.00"
+                          << "0.0";
+    QTest::newRow("a round discount") << qint64(500) << noBreakSpace + "5,00"
+                                      << "5,00"
+                                      << "5.00"
+                                      << "5.0";
+    QTest::newRow("a weighed line") << qint64(449) << noBreakSpace + "4,49"
+                                    << "4,49"
+                                    << "4.49"
+                                    << "4.49";
+    QTest::newRow("one decimal") << qint64(450) << noBreakSpace + "4,50"
+                                 << "4,50"
+                                 << "4.50"
+                                 << "4.5";
+    QTest::newRow("thousands") << qint64(150000) << noBreakSpace + "1.500,00"
+                               << "1500,00"
+                               << "1500.00"
+                               << "1500.0";
+    QTest::newRow("negative") << qint64(-5) << noBreakSpace + "-0,05"
+                              << "-0,05"
+                              << "-0.05"
+                              << "-0.05";
+}
+
+void MoneyTest::writesTheOtherFormsOfAnAmount()
+{
+    QFETCH(qint64, centavos);
+    QFETCH(QString, withoutSymbol);
+    QFETCH(QString, proposal);
+    QFETCH(QString, decimal);
+    QFETCH(QString, floatingPoint);
+    const Money money = Money::fromCentavos(centavos);
+    QCOMPARE(money.currencyTextWithoutSymbol(), withoutSymbol);
+    QCOMPARE(money.proposalText(), proposal);
+    QCOMPARE(money.decimalText(), decimal);
+    QCOMPARE(money.floatingPointText(), floatingPoint);
+    // The request's number is the double nearest to the exact amount.
+    QCOMPARE(money.toNumber(), decimal.toDouble());
+    QCOMPARE(Money::fromText(proposal)->centavos(), centavos);
+}
+
+void MoneyTest::writesQuantitiesAsFloatingPointTexts_data()
+{
+    QTest::addColumn<qint64>("thousandths");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("one unit") << qint64(1000) << "1.0";
+    QTest::newRow("a weight") << qint64(355) << "0.355";
+    QTest::newRow("a weight ending in zero") << qint64(350) << "0.35";
+    QTest::newRow("twelve") << qint64(12000) << "12.0";
+    QTest::newRow("nothing") << qint64(0) << "0.0";
+}
+
+void MoneyTest::writesQuantitiesAsFloatingPointTexts()
+{
+    QFETCH(qint64, thousandths);
+    QFETCH(QString, text);
+    const Quantity quantity = Quantity::fromThousandths(thousandths);
+    QCOMPARE(quantity.text(), text);
+    QCOMPARE(quantity.stockText(), "Qtd. " + text);
+}
+
+QTEST_APPLESS_MAIN(MoneyTest)
+#include "tst_money.moc"
