@@ -200,12 +200,25 @@ void seedCatalogue(DevBackendState &state)
     {
         const char *name;
         qint64 price;
+        // The service a courtesy of this one is recorded as; 0: it cannot be given as courtesy.
+        qint64 courtesyId = 0;
     };
     const QList<ServiceSeed> services{
-        {"Corte Feminino", 9000},  {"Corte Masculino", 5500},  {"Escova Modeladora", 6000},
-        {"Coloração Raiz", 18000}, {"Mechas e Luzes", 32000},  {"Hidratação Profunda", 8500},
-        {"Manicure", 3500},        {"Pedicure", 4000},         {"Design de Sobrancelha", 4500},
-        {"Barba Completa", 4000},  {"Limpeza de Pele", 15000}, {"Depilação Perna Inteira", 7000},
+        {"Corte Feminino", 9000},
+        {"Corte Masculino", 5500},
+        {"Escova Modeladora", 6000},
+        {"Coloração Raiz", 18000},
+        {"Mechas e Luzes", 32000},
+        {"Hidratação Profunda", 8500},
+        {"Manicure", 3500},
+        {"Pedicure", 4000},
+        // A courtesy eyebrow design is recorded as service 13, priced 0, so the unit's reports
+        // tell the free ones apart from those sold.
+        {"Design de Sobrancelha", 4500, 13},
+        {"Barba Completa", 4000},
+        {"Limpeza de Pele", 15000},
+        {"Depilação Perna Inteira", 7000},
+        {"Design de Sobrancelha Cortesia", 0},
     };
     id = 1;
     for (const ServiceSeed &service : services) {
@@ -213,7 +226,7 @@ void seedCatalogue(DevBackendState &state)
                                              {"name"_L1, QString::fromUtf8(service.name)},
                                              {"amount"_L1, service.price},
                                              {"available"_L1, 1},
-                                             {"courtesy_id"_L1, 0},
+                                             {"courtesy_id"_L1, service.courtesyId},
                                              {"origin_id"_L1, u"0"_s},
                                              {"cfop"_L1, u"5933"_s},
                                              {"ncm"_L1, u"00000000"_s},

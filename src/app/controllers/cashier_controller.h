@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/container.h"
+
+#include <qcoro/qcorotask.h>
+
+namespace pdv {
+
+// Every action on the unit's cash register. It keeps no data: each operation tells the user its
+// outcome itself, and notifies once when it starts and once when its request has completed.
+class CashierController : public ui::Controller
+{
+    Q_OBJECT
+
+public:
+    using ui::Controller::Controller;
+
+    static constexpr int homeDelayMilliseconds = 2000;
+
+    // Opens a register holding startAmount in cash and returns at once. Once the backend has
+    // opened it, the success card shows and the new-sale screen is opened afresh two seconds
+    // later; a failure shows the error dialog and changes nothing.
+    void create(double startAmount);
+
+private:
+    QCoro::Task<> runCreate(double startAmount);
+};
+
+} // namespace pdv

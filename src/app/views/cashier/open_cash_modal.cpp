@@ -1,0 +1,83 @@
+#include "open_cash_modal.h"
+
+#include "app/controllers/cashier_controller.h"
+#include "app/logic/money.h"
+#include "app/views/home_page/home_page.h"
+#include "ui/container.h"
+#include "ui/money_field.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pdv {
+
+OpenCashModal::OpenCashModal(QWidget *parent)
+    : ui::AlertDialog(QStringLiteral("Abrir Caixa"), parent)
+    , m_amount(new ui::MoneyField(2))
+    , m_controller(ui::Container::instance().put<CashierController>(this))
+{
+    setObjectName(QStringLiteral("openCashModal"));
+    setMinimumWidth(380);
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("openCashFields"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *caption = new QLabel(QStringLiteral("Valor em dinheiro"));
+    caption->setObjectName(QStringLiteral("openingAmountLabel"));
+    caption->setBuddy(m_amount);
+    caption->setStyleSheet(QStringLiteral("color: #49454f; font-size: 14px;"));
+    // The money field keeps the digits alone, which is all a digits-only filter would let in.
+    m_amount->setObjectName(QStringLiteral("openingAmount"));
+    m_amount->setStyleSheet(QStringLiteral("QLineEdit { font-size: 16px; padding: 8px; }"));
+    column->addWidget(caption);
+    column->addWidget(m_amount);
+    setContent(content);
+    setFocusProxy(m_amount);
+
+    QPushButton *cancelButton = addAction(QStringLiteral("Cancelar"));
+    cancelButton->setObjectName(QStringLiteral("openCashCancel"));
+    cancelButton->setStyleSheet(QStringLiteral("QPushButton { color: #999999; }"));
+    QPushButton *openButton = addAction(QStringLiteral("Abrir"));
+    openButton->setObjectName(QStringLiteral("openCashSubmit"));
+    connect(cancelButton, &QPushButton::clicked, this, &OpenCashModal::cancel);
+    connect(openButton, &QPushButton::clicked, this, &OpenCashModal::submit);
+    connect(m_amount, &QLineEdit::returnPressed, this, &OpenCashModal::submit);
+}
+
+ui::Overlay *OpenCashModal::open()
+{
+    auto *modal = new OpenCashModal;
+    ui::Overlay *overlay = ui::OverlayHost::main()->show(modal, ui::Barrier::IgnoresTaps);
+    connect(modal, &OpenCashModal::finished, overlay, &ui::Overlay::dismiss);
+    return overlay;
+}
+
+void OpenCashModal::submit()
+{
+    const QString typed = m_amount->text();
+    emit finished();
+    // An empty field opens nothing: the screen stays without a register until it checks again.
+    if (typed.isEmpty())
+        return;
+    const std::optional<Money> amount = Money::fromText(typed);
+    if (!amount) {
+        // Only a run of digits longer than any amount of cash can be.
+        qWarning().noquote() << "An opening amount too long to read was not sent:" << typed;
+        return;
+    }
+    m_controller->create(amount->toNumber());
+}
+
+void OpenCashModal::cancel()
+{
+    emit finished();
+    ui::Navigator::main()->replaceAll(new HomePage(HomePage::salesList));
+}
+
+} // namespace pdv

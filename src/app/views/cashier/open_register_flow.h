@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/models/check_cashier.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QWidget;
+
+namespace pdv {
+
+namespace ui {
+class Overlay;
+} // namespace ui
+
+// The new-sale screen's open-register check: it asks the backend whether a register is open,
+// opens the "Abrir Caixa" dialog when none is, and keeps the answer for the screen. It goes with
+// the screen it runs for, and an answer that comes after the screen has gone changes nothing.
+class OpenRegisterFlow : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OpenRegisterFlow(QWidget *screen);
+
+    // Asks the backend for the open register and returns at once. The answer is written under
+    // the store key cashierID, -1 when no register is open, and with -1 the dialog opens. A
+    // failed check is only logged: no dialog, cashierID keeps its value, and cashierCheck()
+    // stays empty.
+    void check();
+
+    // The check's answer, one element; empty until it answers, and after a failed check.
+    const QList<CheckCashier> &cashierCheck() const { return m_cashierCheck; }
+
+    // The register a sale goes to: the one the check found open. Nothing while the check has
+    // not answered, after it failed and when it found no register open.
+    std::optional<qint64> openRegisterId() const;
+
+    // The step before the payment: true when a register is open; otherwise the "Abrir Caixa"
+    // dialog opens and it gives false, so no sale is ever posted against register -1.
+    bool requireOpenRegister();
+
+    // The "Abrir Caixa" dialog this screen opened, while it is shown, or null.
+    ui::Overlay *dialog() const { return m_dialog; }
+
+signals:
+    // The check has answered; cashierCheck() holds the answer.
+    void checked();
+    // The check found the register cashierId open.
+    void registerOpen(qint64 cashierId);
+
+private:
+    QCoro::Task<> runCheck();
+    void showDialog();
+
+    QList<CheckCashier> m_cashierCheck;
+    QPointer<ui::Overlay> m_dialog;
+};
+
+} // namespace pdv
