@@ -28,6 +28,10 @@ public:
     void on(const QByteArray &method, const QString &path, Answer answer);
     // Answers the next request that has no answer of its own.
     void enqueue(Answer answer);
+    // Holds back the answer to each request for delay(request) milliseconds (0: at once), so
+    // answers can arrive in another order than their requests. The request is recorded and
+    // its answer chosen on arrival all the same.
+    void setDelay(loopback::LoopbackServer::Delay delay) { m_server.setDelay(std::move(delay)); }
 
     const QList<Request> &requests() const { return m_requests; }
     const Request &lastRequest() const { return m_requests.constLast(); }

@@ -3,13 +3,20 @@
 #include "app/views/home_page/drawer_tile.h"
 #include "app/views/home_page/home_page.h"
 #include "app/views/login_page/login_page.h"
+#include "app/views/sales/card_item.h"
+#include "app/views/sales/sales_page.h"
 #include "app/views/set_company/company_selection_dialog.h"
 #include "app/widgets/velmiran_submit_button.h"
 #include "app/widgets/velmiran_text_form_field.h"
+#include "support/fixtures.h"
 #include "support/sign_in_answers.h"
+#include "support/signed_in_store.h"
 #include "support/ui_test_environment.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -39,6 +46,30 @@ QPushButton *buttonWithText(QWidget *parent, const QString &text)
     for (QPushButton *button : parent->findChildren<QPushButton *>()) {
         if (button->text().trimmed() == text)
             return button;
+    }
+    return nullptr;
+}
+
+// A catalogue answer of the fixtures without its photo addresses, which point outside the
+// machine: the cards show their failure picture.
+QByteArray catalogueWithoutPhotos(const QString &fixture, const QString &photoKey)
+{
+    QJsonArray items =
+        testing::fixture(fixture).object().value(QStringLiteral("content")).toArray();
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        QJsonObject item = it->toObject();
+        item.remove(photoKey);
+        *it = item;
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("content"), items}})
+        .toJson(QJsonDocument::Compact);
+}
+
+CardItem *cardNamed(const QWidget *page, const QString &name)
+{
+    for (CardItem *card : page->findChildren<CardItem *>()) {
+        if (card->isVisible() && card->accessibleName() == name)
+            return card;
     }
     return nullptr;
 }
@@ -101,6 +132,45 @@ private slots:
         QTest::mouseClick(recovery->sendButton(), Qt::LeftButton);
         QTRY_COMPARE(env.topDialogTitle(), QStringLiteral("Email enviado"));
         save(window, QStringLiteral("08-recovery-sent"));
+    }
+
+    void newSaleScreen()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        env.backend.on(
+            "GET", QStringLiteral("/cms/v1/products/list"),
+            FakeBackend::json(200, catalogueWithoutPhotos(QStringLiteral("products.json"),
+                                                          QStringLiteral("photos"))));
+        env.backend.on(
+            "GET", QStringLiteral("/cms/v1/services/list"),
+            FakeBackend::json(200, catalogueWithoutPhotos(QStringLiteral("services.json"),
+                                                          QStringLiteral("photo_url"))));
+        env.backend.on("GET", QStringLiteral("/cms/v1/cashiers/check_cashier"),
+                       FakeBackend::json(200, testing::fixture(QStringLiteral("check_cashier.json"))
+                                                  .toJson(QJsonDocument::Compact)));
+        QWidget *window = env.window.get();
+        window->resize(1280, 800);
+        env.navigator().replaceAll(new HomePage(HomePage::newSale));
+        auto *page = env.currentPage()->findChild<SalesPage *>();
+        QVERIFY(page);
+        QTRY_VERIFY(cardNamed(page, QStringLiteral("Shampoo hidratante 300 ml")));
+
+        QTest::mouseClick(cardNamed(page, QStringLiteral("Shampoo hidratante 300 ml")),
+                          Qt::LeftButton);
+        QTest::mouseClick(cardNamed(page, QStringLiteral("Shampoo hidratante 300 ml")),
+                          Qt::LeftButton);
+        QTest::mouseClick(cardNamed(page, QStringLiteral("Escova progressiva")), Qt::LeftButton);
+        CartItem coffee;
+        coffee.name = QStringLiteral("Café em grãos torra média (kg)");
+        coffee.quantity = Quantity::fromThousandths(355);
+        coffee.amount = Money::fromCentavos(6490);
+        coffee.itemId = 207;
+        coffee.available = Quantity::fromThousandths(12350);
+        coffee.weightScale = true;
+        SalesPage::addRow(coffee);
+        QCOMPARE(page->cart().rows().size(), 3);
+        save(window, QStringLiteral("10-new-sale"));
     }
 };
 

@@ -3,7 +3,10 @@
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QTimer>
 #include <QUrlQuery>
+
+#include <memory>
 
 namespace pdv::loopback {
 
@@ -39,6 +42,17 @@ Request plainRequest(const QHttpServerRequest &request)
     return plain;
 }
 
+void respond(QHttpServerResponder &responder, const Answer &answer)
+{
+    responder.writeStatusLine(QHttpServerResponder::StatusCode(answer.status));
+    if (!answer.contentType.isEmpty())
+        responder.writeHeader("Content-Type", answer.contentType);
+    responder.writeHeader("Content-Length", QByteArray::number(answer.body.size()));
+    for (const auto &[name, value] : answer.headers)
+        responder.writeHeader(name, value);
+    responder.writeBody(answer.body);
+}
+
 } // namespace
 
 std::optional<QString> Request::queryValue(const QString &key) const
@@ -55,14 +69,16 @@ LoopbackServer::LoopbackServer(Handler handler)
 {
     m_server.setMissingHandler(
         [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-            const Answer answer = m_handler(plainRequest(request));
-            responder.writeStatusLine(QHttpServerResponder::StatusCode(answer.status));
-            if (!answer.contentType.isEmpty())
-                responder.writeHeader("Content-Type", answer.contentType);
-            responder.writeHeader("Content-Length", QByteArray::number(answer.body.size()));
-            for (const auto &[name, value] : answer.headers)
-                responder.writeHeader(name, value);
-            responder.writeBody(answer.body);
+            const Request plain = plainRequest(request);
+            const Answer answer = m_handler(plain);
+            const int delay = m_delay ? m_delay(plain) : 0;
+            if (delay <= 0) {
+                respond(responder, answer);
+                return;
+            }
+            // The client keeps its connection open meanwhile; the timer dies with the server.
+            auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+            QTimer::singleShot(delay, &m_server, [held, answer] { respond(*held, answer); });
         });
 }
 

@@ -43,8 +43,14 @@ class LoopbackServer
 {
 public:
     using Handler = std::function<Answer(const Request &)>;
+    // How many milliseconds the answer to a request is held back; 0 sends it at once.
+    using Delay = std::function<int(const Request &)>;
 
     explicit LoopbackServer(Handler handler);
+
+    // Without a delay every answer is sent at once. The handler still runs on arrival, so
+    // requests are seen in the order they came.
+    void setDelay(Delay delay) { m_delay = std::move(delay); }
 
     // Binds 127.0.0.1 on the port, or on a free one for 0. False when the port is taken.
     bool listen(quint16 port = 0);
@@ -55,6 +61,7 @@ public:
 private:
     QHttpServer m_server;
     Handler m_handler;
+    Delay m_delay;
     quint16 m_port = 0;
 };
 

@@ -73,8 +73,12 @@ QCoro::Task<> OpenRegisterFlow::runCheck()
 
 void OpenRegisterFlow::showDialog()
 {
-    if (!m_dialog)
-        m_dialog = OpenCashModal::open();
+    if (m_dialog)
+        return;
+    m_dialog = OpenCashModal::open();
+    // Forgotten as soon as it closes, not when it is deleted later, so the next press of
+    // "Realizar Pagamento" can open it again.
+    connect(m_dialog, &ui::Overlay::closed, this, [this] { m_dialog = nullptr; });
 }
 
 } // namespace pdv

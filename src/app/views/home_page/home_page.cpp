@@ -4,6 +4,7 @@
 #include "app/views/footer/custom_footer.h"
 #include "app/views/home_page/change_password_modal.h"
 #include "app/views/login_page/login_page.h"
+#include "app/views/sales/sales_page.h"
 #include "platform/window_control.h"
 #include "services/connectivity/connectivity_monitor.h"
 #include "ui/icons.h"
@@ -34,6 +35,14 @@ template <HomePage::Body index> QWidget *emptyBody()
     return body;
 }
 
+QWidget *newSaleBody()
+{
+    auto *body = new SalesPage;
+    // Every body is named by its index, whichever screen it is.
+    body->setObjectName(QStringLiteral("body%1").arg(int(HomePage::newSale)));
+    return body;
+}
+
 struct BodyEntry
 {
     HomePage::Body index;
@@ -42,7 +51,7 @@ struct BodyEntry
 
 // The screen each body index shows; every choice in the menu makes a new one.
 const BodyEntry bodyTable[] = {
-    {HomePage::newSale, emptyBody<HomePage::newSale>},
+    {HomePage::newSale, newSaleBody},
     {HomePage::salesList, emptyBody<HomePage::salesList>},
     {HomePage::customers, emptyBody<HomePage::customers>},
     {HomePage::appointments, emptyBody<HomePage::appointments>},

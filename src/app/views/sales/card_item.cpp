@@ -1,0 +1,168 @@
+#include "card_item.h"
+
+#include "sales_icons.h"
+#include "ui/net_image.h"
+#include "ui/shimmer.h"
+
+#include <QFontMetrics>
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace pdv {
+
+namespace {
+
+const QColor primaryColor(0xFF00374B);
+constexpr qreal cornerRadius = 10;
+// The search icon and "Pesquisar" side by side.
+constexpr int minimumSearchWidth = 175;
+
+QLabel *whiteLabel(const QString &text, int size, bool bold, const char *name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setStyleSheet(QStringLiteral("color: white; font-size: %1px; %2")
+                             .arg(size)
+                             .arg(bold ? QStringLiteral("font-weight: bold;") : QString()));
+    return label;
+}
+
+void paintCard(QWidget *card)
+{
+    QPainter painter(card);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(primaryColor);
+    painter.drawRoundedRect(card->rect(), cornerRadius, cornerRadius);
+}
+
+void elevate(QWidget *card)
+{
+    auto *shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(10);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(0, 0, 0, 90));
+    card->setGraphicsEffect(shadow);
+}
+
+} // namespace
+
+CardItem::CardItem(const QString &name, const QString &detail, const QUrl &image, Quantity quantity,
+                   Money amount, std::function<void(Quantity)> onTap, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_image(new ui::NetImage(this))
+{
+    setObjectName(QStringLiteral("cardItem"));
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(cardHeight);
+    setAccessibleName(name);
+    elevate(this);
+
+    m_image->setObjectName(QStringLiteral("cardImage"));
+    m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_image->setShape(ui::NetImage::Shape::Rectangle);
+    m_image->setCornerRadius(cornerRadius);
+    m_image->setOpacity(0.5);
+    m_image->setFailurePicture(ui::NetImage::FailurePicture::ErrorIcon);
+    m_image->setUrl(image);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(2);
+    auto *nameLabel = whiteLabel(name, 19, true, "cardName", this);
+    nameLabel->setWordWrap(true);
+    // Two lines at most, so that a long name never runs under the price.
+    QFont nameFont = nameLabel->font();
+    nameFont.setPixelSize(19);
+    nameFont.setBold(true);
+    nameLabel->setMaximumHeight(QFontMetrics(nameFont).lineSpacing() * 2);
+    nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    column->addWidget(nameLabel);
+    column->addWidget(whiteLabel(QStringLiteral("R$") + amount.currencyTextWithoutSymbol(), 16,
+                                 false, "cardPrice", this));
+    column->addWidget(whiteLabel(detail, 15, true, "cardDetail", this));
+    column->addStretch(1);
+
+    connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap), quantity] {
+        if (onTap)
+            onTap(quantity);
+    });
+}
+
+void CardItem::setDimmed(bool dimmed)
+{
+    if (!dimmed) {
+        elevate(this);
+        return;
+    }
+    auto *opacity = new QGraphicsOpacityEffect(this);
+    opacity->setOpacity(0.5);
+    setGraphicsEffect(opacity);
+}
+
+void CardItem::paintEvent(QPaintEvent *)
+{
+    paintCard(this);
+}
+
+void CardItem::resizeEvent(QResizeEvent *event)
+{
+    m_image->setGeometry(rect());
+    m_image->lower();
+    QAbstractButton::resizeEvent(event);
+}
+
+SearchCard::SearchCard(const QString &what, int width, QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("searchCard"));
+    setAccessibleName(QStringLiteral("Pesquisar ") + what);
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(CardItem::cardHeight);
+    setMaximumWidth(width);
+    setMinimumWidth(qMin(width, minimumSearchWidth));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    elevate(this);
+
+    auto *icon = new QLabel(this);
+    icon->setPixmap(salesPixmap(SalesGlyph::Search, Qt::white, 48));
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    texts->addStretch(1);
+    texts->addWidget(whiteLabel(QStringLiteral("Pesquisar"), 20, false, "searchTitle", this));
+    texts->addWidget(whiteLabel(what, 20, false, "searchWhat", this));
+    texts->addStretch(1);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(8);
+    row->addStretch(1);
+    row->addWidget(icon);
+    row->addLayout(texts);
+    row->addStretch(1);
+}
+
+void SearchCard::paintEvent(QPaintEvent *)
+{
+    paintCard(this);
+}
+
+QWidget *placeholderCard(int width, QWidget *parent)
+{
+    auto *shimmer = new ui::Shimmer(parent);
+    shimmer->setObjectName(QStringLiteral("placeholderCard"));
+    shimmer->setCornerRadius(cornerRadius);
+    shimmer->setFixedHeight(CardItem::cardHeight);
+    // It gives way like the cards beside it.
+    shimmer->setMaximumWidth(width);
+    shimmer->setMinimumWidth(width * 7 / 10);
+    shimmer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return shimmer;
+}
+
+} // namespace pdv

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/logic/cart.h"
+#include "app/models/product.h"
+#include "app/models/service.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace pdv {
+
+class CartTable;
+class OpenRegisterFlow;
+class PeoplePanel;
+class QuickCards;
+class SalesTotals;
+
+// The new-sale screen, body 0 of the home shell: quick cards, the cart, who sells to whom, the
+// totals and the way to the payment. Each showing of body 0 makes a new one, with an empty
+// cart, the signed-in operator as the professional and a fresh open-register check.
+class SalesPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SalesPage(QWidget *parent = nullptr);
+
+    // Adds a row to the live new-sale screen: the one created last. The pickers open over it
+    // and add through here.
+    static void addRow(const CartItem &item);
+    static SalesPage *live();
+
+    const Cart &cart() const { return m_cart; }
+    const QList<Product> &cardProducts() const { return m_cardProducts; }
+    const QList<Service> &cardServices() const { return m_cardServices; }
+    OpenRegisterFlow *openRegisterFlow() const { return m_openRegister; }
+
+    // The professional picker's choice.
+    void handleSelectedProfessional(std::optional<qint64> id, const QString &name,
+                                    const QString &photo);
+    // The customer picker's choice; an absent id is a counter sale.
+    void handleSelectedCustomer(std::optional<qint64> id, const QString &name);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void addRowHere(const CartItem &item);
+    QWidget *buildLeftArea();
+    QWidget *buildRightArea();
+    QWidget *buildBottomBar();
+
+    QCoro::Task<> fetchProducts();
+    QCoro::Task<> showCashierPosition();
+    void showCards();
+    void rebuild();
+    // A change made from inside a dialog shows a second after it.
+    void refreshTable();
+
+    void tapProduct(const Product &product, Quantity quantity);
+    void tapService(const Service &service, Quantity quantity);
+    void offerCourtesy(int row);
+    void offerDiscount(int row);
+    void usePoints(int row);
+    void confirmRemoval(int row);
+    void chooseProfessional();
+    void realizarPagamento();
+
+    Cart m_cart;
+    QList<Product> m_cardProducts;
+    QList<Service> m_cardServices;
+    OpenRegisterFlow *m_openRegister;
+
+    std::optional<QString> m_operatorName;
+    std::optional<qint64> m_operatorId;
+    std::optional<QString> m_operatorPhoto;
+    std::optional<QString> m_professionalName;
+    std::optional<qint64> m_professionalId;
+    std::optional<QString> m_professionalPhoto;
+    std::optional<QString> m_customerName;
+    std::optional<qint64> m_customerId;
+
+    QuickCards *m_quickCards = nullptr;
+    CartTable *m_table = nullptr;
+    PeoplePanel *m_people = nullptr;
+    SalesTotals *m_totals = nullptr;
+    int m_cardWidth = 0;
+};
+
+} // namespace pdv

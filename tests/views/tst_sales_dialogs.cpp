@@ -1,0 +1,608 @@
+#include "app/views/sales/discount_dialog.h"
+#include "app/views/sales/kg_modal.h"
+#include "app/views/sales/modal_products.h"
+#include "app/views/sales/modal_services.h"
+#include "app/views/sales/picker_widgets.h"
+#include "app/views/sales/products_list_view.h"
+#include "app/views/sales/sales_page.h"
+#include "app/views/sales/services_list_view.h"
+#include "support/optional_values.h"
+#include "support/signed_in_store.h"
+#include "support/ui_test_environment.h"
+#include "ui/money_field.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace pdv;
+using namespace Qt::Literals::StringLiterals;
+using testing::FakeBackend;
+
+namespace {
+
+const QString productsPath = u"/cms/v1/products/list"_s;
+const QString servicesPath = u"/cms/v1/services/list"_s;
+// Long enough for a request that was sent to reach the fake backend and be answered.
+constexpr int requestWindow = 300;
+
+QByteArray content(const QJsonArray &records)
+{
+    return QJsonDocument(QJsonObject{{u"content"_s, records}}).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject product(qint64 id, const QString &name, double available, bool weighed = false)
+{
+    return QJsonObject{{u"id"_s, id},
+                       {u"name"_s, name},
+                       {u"amount"_s, u"35.80"_s},
+                       {u"available"_s, available},
+                       {u"capture_weight_on_scale"_s, weighed}};
+}
+
+QJsonObject service(qint64 id, const QString &name, std::optional<qint64> courtesyId = {})
+{
+    QJsonObject record{
+        {u"id"_s, id}, {u"name"_s, name}, {u"amount"_s, u"80.00"_s}, {u"available"_s, 0}};
+    if (courtesyId)
+        record.insert(u"courtesy_id"_s, *courtesyId);
+    return record;
+}
+
+QStringList productSearches(const FakeBackend &backend)
+{
+    QStringList searches;
+    for (const FakeBackend::Request &request : backend.requests()) {
+        // The new-sale screen lists products on the same path for its quick cards.
+        const std::optional<QString> search = request.queryValue(u"search"_s);
+        if (request.path == productsPath && search)
+            searches.append(*search);
+    }
+    return searches;
+}
+
+QStringList names(const QList<Product> &products)
+{
+    QStringList shown;
+    for (const Product &record : products)
+        shown.append(record.name.value_or(QString()));
+    return shown;
+}
+
+QStringList rowNames(const QWidget *view)
+{
+    QStringList shown;
+    for (const sales::PickerNameCell *cell : view->findChildren<sales::PickerNameCell *>())
+        shown.append(cell->text());
+    return shown;
+}
+
+QString productsMessage(const QWidget *view)
+{
+    const auto *label = view->findChild<QLabel *>(u"productsMessage"_s);
+    return label ? label->text() : QString();
+}
+
+template <class Widget> Widget *nth(const QWidget *view, const QString &name, int index = 0)
+{
+    const QList<Widget *> found = view->findChildren<Widget *>(name);
+    return index < found.size() ? found.at(index) : nullptr;
+}
+
+const CartRow *onlyRow()
+{
+    const QList<CartRow> &rows = SalesPage::live()->cart().rows();
+    return rows.size() == 1 ? &rows.first() : nullptr;
+}
+
+// A window with a page under the dialogs, and the live new-sale screen the pickers add to.
+// The screen's own start-up requests are over before a test scripts its answers.
+struct Screen
+{
+    Screen()
+    {
+        testing::signInStore();
+        env.navigator().replaceAll(new QWidget);
+        salesPage = std::make_unique<SalesPage>();
+        QTest::qWait(requestWindow);
+    }
+
+    testing::UiTestEnvironment env;
+    std::unique_ptr<SalesPage> salesPage;
+};
+
+} // namespace
+
+class SalesDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void weightDialogOpensWithTheQuantityReadyToBeReplaced()
+    {
+        Screen screen;
+        ui::Overlay *overlay = kGModal::open(35.8, Quantity::fromUnits(1), [](Quantity) {});
+        auto *modal = qobject_cast<kGModal *>(overlay->card());
+        QCOMPARE(screen.env.topDialogTitle(), u"Balança"_s);
+        QCOMPARE(modal->weightField()->text(), u"1,0"_s);
+        QTRY_COMPARE(modal->weightField()->selectedText(), u"1,0"_s);
+        QTRY_VERIFY(modal->weightField()->hasFocus());
+    }
+
+    void weightDialogHandsTheTypedWeightOver_data()
+    {
+        QTest::addColumn<QString>("typed"); // replaces the selected proposal; empty clears it
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<qint64>("grams"); // -1: no weight given, the dialog stays
+        QTest::newRow("0,355 confirmed") << u"0355"_s << false << u"0,355"_s << qint64(355);
+        QTest::newRow("0,355 by Enter") << u"0355"_s << true << u"0,355"_s << qint64(355);
+        QTest::newRow("1,250") << u"1250"_s << false << u"1,250"_s << qint64(1250);
+        QTest::newRow("zero is a weight") << u"0000"_s << false << u"0,000"_s << qint64(0);
+        QTest::newRow("empty") << QString() << false << QString() << qint64(-1);
+    }
+
+    void weightDialogHandsTheTypedWeightOver()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, byEnter);
+        QFETCH(QString, shown);
+        QFETCH(qint64, grams);
+        Screen screen;
+        QList<Quantity> weights;
+        QPointer<ui::Overlay> overlay = kGModal::open(
+            35.8, Quantity::fromUnits(1), [&weights](Quantity weight) { weights.append(weight); });
+        auto *modal = qobject_cast<kGModal *>(overlay->card());
+        ui::MoneyField *field = modal->weightField();
+        QTRY_COMPARE(field->selectedText(), u"1,0"_s);
+        if (typed.isEmpty())
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, typed);
+        QCOMPARE(field->text(), shown);
+
+        if (byEnter)
+            QTest::keyClick(field, Qt::Key_Return);
+        else
+            QTest::mouseClick(modal->findChild<QPushButton *>(u"weightConfirm"_s), Qt::LeftButton);
+
+        auto *message = modal->findChild<QLabel *>(u"weightMessage"_s);
+        if (grams < 0) {
+            QVERIFY(weights.isEmpty());
+            QVERIFY(!overlay.isNull());
+            QVERIFY(message->isVisible());
+            QCOMPARE(message->text(), u"Por favor, insira um valor"_s);
+            return;
+        }
+        QCOMPARE(weights.size(), 1);
+        QCOMPARE(weights.first(), Quantity::fromThousandths(grams));
+        QVERIFY(screen.env.overlays().overlays().isEmpty());
+    }
+
+    void weightDialogFecharGivesNoWeight()
+    {
+        Screen screen;
+        QList<Quantity> weights;
+        ui::Overlay *overlay = kGModal::open(
+            35.8, Quantity::fromUnits(1), [&weights](Quantity weight) { weights.append(weight); });
+        QTest::keyClicks(qobject_cast<kGModal *>(overlay->card())->weightField(), u"0355"_s);
+        QTest::mouseClick(overlay->card()->findChild<QPushButton *>(u"weightClose"_s),
+                          Qt::LeftButton);
+        QVERIFY(screen.env.overlays().overlays().isEmpty());
+        QVERIFY(weights.isEmpty());
+    }
+
+    void discountDialogShowsItsMaximumAndFollowsTheField_data()
+    {
+        QTest::addColumn<qint64>("current"); // centavos
+        QTest::addColumn<qint64>("maximum");
+        QTest::addColumn<QString>("proposal");
+        QTest::addColumn<QString>("maximumText");
+        QTest::addColumn<QString>("typed"); // "-": untouched; empty: cleared
+        QTest::addColumn<bool>("enabled");
+        const QString fifty = u"Valor Máximo para Desconto: R$\u00A050,00"_s;
+        QTest::newRow("no discount yet")
+            << qint64(0) << qint64(5000) << u"0,00"_s << fifty << u"-"_s << true;
+        QTest::newRow("the maximum itself")
+            << qint64(0) << qint64(5000) << u"0,00"_s << fifty << u"5000"_s << true;
+        QTest::newRow("a centavo above")
+            << qint64(0) << qint64(5000) << u"0,00"_s << fifty << u"5001"_s << false;
+        QTest::newRow("emptied counts as 0")
+            << qint64(0) << qint64(5000) << u"0,00"_s << fifty << QString() << true;
+        QTest::newRow("a row of 100,00 with 10,00 off")
+            << qint64(1000) << qint64(9000) << u"10,00"_s
+            << u"Valor Máximo para Desconto: R$\u00A090,00"_s << u"9001"_s << false;
+        QTest::newRow("a proposal of 1.500,00 reads as itself")
+            << qint64(150000) << qint64(200000) << u"1500,00"_s
+            << u"Valor Máximo para Desconto: R$\u00A02.000,00"_s << u"-"_s << true;
+        // Read as 0 had it been grouped, this proposal would pass.
+        QTest::newRow("a proposal above the maximum")
+            << qint64(150000) << qint64(100000) << u"1500,00"_s
+            << u"Valor Máximo para Desconto: R$\u00A01.000,00"_s << u"-"_s << false;
+    }
+
+    void discountDialogShowsItsMaximumAndFollowsTheField()
+    {
+        QFETCH(qint64, current);
+        QFETCH(qint64, maximum);
+        QFETCH(QString, proposal);
+        QFETCH(QString, maximumText);
+        QFETCH(QString, typed);
+        QFETCH(bool, enabled);
+        Screen screen;
+        ui::Overlay *overlay = DiscountDialog::open(
+            [](Money) {}, [](int) {}, [](const QString &) {}, Money::fromCentavos(current),
+            Money::fromCentavos(maximum), QString());
+        auto *dialog = qobject_cast<DiscountDialog *>(overlay->card());
+        QCOMPARE(screen.env.topDialogTitle(), u"Desconto"_s);
+        QCOMPARE(dialog->discountField()->text(), proposal);
+        QCOMPARE(dialog->findChild<QLabel *>(u"discountMaximum"_s)->text(), maximumText);
+        QCOMPARE(dialog->reasonField()->placeholderText(), u"Motivo do desconto"_s);
+        // Checked once the dialog has appeared, not before.
+        QVERIFY(!dialog->applyButton()->isEnabled());
+        QTRY_COMPARE(dialog->discountField()->selectedText(), proposal);
+
+        if (typed.isEmpty())
+            QTest::keyClick(dialog->discountField(), Qt::Key_Backspace);
+        else if (typed != u"-"_s)
+            QTest::keyClicks(dialog->discountField(), typed);
+        QCOMPARE(dialog->applyButton()->isEnabled(), enabled);
+    }
+
+    void discountDialogHandsTheResultOverInOrder_data()
+    {
+        QTest::addColumn<QString>("typed"); // "-": untouched; empty: cleared
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("the proposal of 1.500,00 unchanged")
+            << u"-"_s << u"Cliente antigo"_s << u"discountApply"_s
+            << QStringList{u"discount 150000"_s, u"recalculate 0"_s, u"reason Cliente antigo"_s};
+        QTest::newRow("a typed discount without reason")
+            << u"2500"_s << QString() << u"discountApply"_s
+            << QStringList{u"discount 2500"_s, u"recalculate 0"_s, u"reason "_s};
+        QTest::newRow("emptied gives 0")
+            << QString() << QString() << u"discountApply"_s
+            << QStringList{u"discount 0"_s, u"recalculate 0"_s, u"reason "_s};
+        QTest::newRow("Fechar") << u"2500"_s << u"Cliente antigo"_s << u"discountClose"_s
+                                << QStringList();
+    }
+
+    void discountDialogHandsTheResultOverInOrder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, reason);
+        QFETCH(QString, button);
+        QFETCH(QStringList, calls);
+        Screen screen;
+        QStringList made;
+        ui::Overlay *overlay = DiscountDialog::open(
+            [&made](Money discount) {
+                made.append(u"discount "_s + QString::number(discount.centavos()));
+            },
+            [&made](int value) { made.append(u"recalculate "_s + QString::number(value)); },
+            [&made](const QString &text) { made.append(u"reason "_s + text); },
+            Money::fromCentavos(150000), Money::fromCentavos(200000), u"Cliente"_s);
+        auto *dialog = qobject_cast<DiscountDialog *>(overlay->card());
+        QCOMPARE(dialog->reasonField()->text(), u"Cliente"_s);
+        QTRY_COMPARE(dialog->discountField()->selectedText(), u"1500,00"_s);
+        if (typed.isEmpty())
+            QTest::keyClick(dialog->discountField(), Qt::Key_Backspace);
+        else if (typed != u"-"_s)
+            QTest::keyClicks(dialog->discountField(), typed);
+        dialog->reasonField()->setText(reason);
+
+        QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+        QCOMPARE(made, calls);
+        QVERIFY(screen.env.overlays().overlays().isEmpty());
+    }
+
+    void productSearchStartsAtTheThirdCharacter()
+    {
+        Screen screen;
+        const QString longName(51, u'x');
+        screen.env.backend.on("GET", productsPath,
+                              FakeBackend::json(200, content({product(3, u"Cera modeladora"_s, 5),
+                                                              product(4, longName, 2)})));
+        ui::Overlay *overlay = ModalProducts::open();
+        auto *picker = qobject_cast<ModalProducts *>(overlay->card());
+        QLineEdit *search = picker->searchField();
+        QCOMPARE(search->placeholderText(), u"Pesquisar Produto"_s);
+        QTRY_VERIFY(search->hasFocus());
+        QCOMPARE(productsMessage(picker->listView()),
+                 u"Digite o nome de um produto para pesquisar."_s);
+
+        QTest::keyClicks(search, u"ce"_s);
+        QTest::qWait(requestWindow);
+        QVERIFY(productSearches(screen.env.backend).isEmpty());
+        QCOMPARE(productsMessage(picker->listView()), u"Nenhum resultado encontrado"_s);
+
+        QTest::keyClicks(search, u"r"_s);
+        QTRY_COMPARE(productSearches(screen.env.backend), QStringList{u"cer"_s});
+        QTest::keyClicks(search, u"a"_s);
+        QTRY_COMPARE(productSearches(screen.env.backend), (QStringList{u"cer"_s, u"cera"_s}));
+        QTRY_VERIFY(!picker->listView()->isLoading());
+        QTRY_COMPARE(rowNames(picker->listView()),
+                     (QStringList{u"Cera modeladora"_s, QString(50, u'x') + u"..."_s}));
+        QCOMPARE(nth<QLabel>(picker->listView(), u"pickerPrice"_s)->text(), u"R$\u00A035,80"_s);
+        QCOMPARE(nth<QLabel>(picker->listView(), u"pickerStock"_s)->text(), u"Qtd. 5.0"_s);
+
+        // Emptied, the field asks again; one or two characters show the last answer.
+        search->clear();
+        QCOMPARE(productsMessage(picker->listView()),
+                 u"Digite o nome de um produto para pesquisar."_s);
+        QTest::keyClicks(search, u"ce"_s);
+        QCOMPARE(rowNames(picker->listView()).size(), 2);
+        QTest::qWait(requestWindow);
+        QCOMPARE(productSearches(screen.env.backend).size(), 2);
+    }
+
+    void anOlderAnswerNeverReplacesANewerOne()
+    {
+        Screen screen;
+        // The first search's answer is held back until after the second's has arrived.
+        screen.env.backend.setDelay([](const FakeBackend::Request &request) {
+            return request.queryValue(u"search"_s) == u"esc"_s ? 800 : 0;
+        });
+        screen.env.backend.enqueue(FakeBackend::json(
+            200,
+            content({product(1, u"Escova de cabelo"_s, 4), product(2, u"Esmalte vermelho"_s, 9)})));
+        screen.env.backend.enqueue(
+            FakeBackend::json(200, content({product(1, u"Escova de cabelo"_s, 4)})));
+        ui::Overlay *overlay = ModalProducts::open();
+        auto *picker = qobject_cast<ModalProducts *>(overlay->card());
+
+        QTest::keyClicks(picker->searchField(), u"esc"_s);
+        QTRY_COMPARE(productSearches(screen.env.backend).size(), 1);
+        QTest::keyClicks(picker->searchField(), u"o"_s);
+        QTRY_COMPARE(names(picker->filteredProducts()), QStringList{u"Escova de cabelo"_s});
+        QTest::qWait(800 + 2 * requestWindow);
+        QCOMPARE(names(picker->filteredProducts()), QStringList{u"Escova de cabelo"_s});
+        QTRY_COMPARE(rowNames(picker->listView()), QStringList{u"Escova de cabelo"_s});
+    }
+
+    void productPickerAddsTheChosenQuantity_data()
+    {
+        QTest::addColumn<double>("stock");
+        QTest::addColumn<bool>("weighed");
+        QTest::addColumn<int>("plusses");
+        QTest::addColumn<int>("minuses");
+        QTest::addColumn<QString>("tapped"); // "pickerAdd" or "pickerName"
+        QTest::addColumn<QString>("shown");  // the quantity cell before the tap
+        QTest::addColumn<qint64>("added");   // thousandths; -1: nothing added, the picker stays
+        QTest::newRow("Adicionar at 1.0")
+            << 5.0 << false << 0 << 0 << u"pickerAdd"_s << u"1.0"_s << qint64(1000);
+        QTest::newRow("the name at 3.0")
+            << 5.0 << false << 2 << 0 << u"pickerName"_s << u"3.0"_s << qint64(3000);
+        QTest::newRow("no more than the stock of 3")
+            << 3.0 << false << 5 << 0 << u"pickerAdd"_s << u"3.0"_s << qint64(3000);
+        QTest::newRow("out of stock: Adicionar")
+            << 0.0 << false << 2 << 0 << u"pickerAdd"_s << u"0.0"_s << qint64(-1);
+        QTest::newRow("out of stock: the name")
+            << 0.0 << false << 0 << 0 << u"pickerName"_s << u"0.0"_s << qint64(-1);
+        QTest::newRow("lowered to 0")
+            << 5.0 << false << 0 << 1 << u"pickerName"_s << u"0.0"_s << qint64(-1);
+        QTest::newRow("a weighed product by name, unweighed")
+            << 5.0 << true << 0 << 0 << u"pickerName"_s << u"1.0"_s << qint64(1000);
+    }
+
+    void productPickerAddsTheChosenQuantity()
+    {
+        QFETCH(double, stock);
+        QFETCH(bool, weighed);
+        QFETCH(int, plusses);
+        QFETCH(int, minuses);
+        QFETCH(QString, tapped);
+        QFETCH(QString, shown);
+        QFETCH(qint64, added);
+        Screen screen;
+        screen.env.backend.on(
+            "GET", productsPath,
+            FakeBackend::json(200, content({product(8, u"Cera modeladora"_s, stock, weighed)})));
+        QPointer<ui::Overlay> overlay = ModalProducts::open();
+        auto *picker = qobject_cast<ModalProducts *>(overlay->card());
+        QTest::keyClicks(picker->searchField(), u"cera"_s);
+        QTRY_COMPARE(rowNames(picker->listView()), QStringList{u"Cera modeladora"_s});
+        QWidget *view = picker->listView();
+        QCOMPARE(nth<QPushButton>(view, u"pickerPlus"_s) == nullptr, weighed);
+        for (int step = 0; step < plusses; ++step)
+            QTest::mouseClick(nth<QPushButton>(view, u"pickerPlus"_s), Qt::LeftButton);
+        for (int step = 0; step < minuses; ++step)
+            QTest::mouseClick(nth<QPushButton>(view, u"pickerMinus"_s), Qt::LeftButton);
+        QCOMPARE(nth<QLabel>(view, u"pickerQuantity"_s)->text(), shown);
+        QCOMPARE(nth<QPushButton>(view, u"pickerAdd"_s)->isEnabled(), added >= 0);
+
+        QTest::mouseClick(nth<QAbstractButton>(view, tapped), Qt::LeftButton);
+        if (added < 0) {
+            QVERIFY(SalesPage::live()->cart().isEmpty());
+            QVERIFY(!overlay.isNull());
+            return;
+        }
+        // No scale dialog: the picker adds and closes.
+        QVERIFY(screen.env.overlays().overlays().isEmpty());
+        const CartRow *row = onlyRow();
+        QVERIFY(row);
+        QCOMPARE(row->name, u"Cera modeladora"_s);
+        QCOMPARE(row->quantity, Quantity::fromThousandths(added));
+        QCOMPARE(row->amount, Money::fromCentavos(3580));
+        QCOMPARE(row->itemId, qint64(8));
+        QCOMPARE(row->itemType, ItemType::Product);
+        QCOMPARE(row->courtesy, qint64(0));
+        QCOMPARE(row->available, Quantity::fromNumber(stock));
+        QCOMPARE(row->weightScale, weighed);
+    }
+
+    void aChangedQuantityOutlivesTheSearch()
+    {
+        Screen screen;
+        screen.env.backend.on(
+            "GET", productsPath,
+            FakeBackend::json(200, content({product(8, u"Cera modeladora"_s, 9)})));
+        ui::Overlay *overlay = ModalProducts::open();
+        auto *picker = qobject_cast<ModalProducts *>(overlay->card());
+        QWidget *view = picker->listView();
+        QTest::keyClicks(picker->searchField(), u"cer"_s);
+        QTRY_COMPARE(rowNames(view), QStringList{u"Cera modeladora"_s});
+        for (int step = 0; step < 3; ++step)
+            QTest::mouseClick(nth<QPushButton>(view, u"pickerPlus"_s), Qt::LeftButton);
+        QCOMPARE(nth<QLabel>(view, u"pickerQuantity"_s)->text(), u"4.0"_s);
+
+        QTest::keyClicks(picker->searchField(), u"a"_s);
+        QTRY_COMPARE(productSearches(screen.env.backend).size(), 2);
+        QTest::qWait(requestWindow);
+        QCOMPARE(nth<QLabel>(view, u"pickerQuantity"_s)->text(), u"4.0"_s);
+    }
+
+    void aWeighedProductIsAddedAtTheWeightTyped_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<qint64>("added"); // -1: nothing
+        QTest::newRow("CONFIRMAR") << u"weightConfirm"_s << qint64(355);
+        QTest::newRow("FECHAR") << u"weightClose"_s << qint64(-1);
+    }
+
+    void aWeighedProductIsAddedAtTheWeightTyped()
+    {
+        QFETCH(QString, button);
+        QFETCH(qint64, added);
+        Screen screen;
+        screen.env.backend.on(
+            "GET", productsPath,
+            FakeBackend::json(200, content({product(9, u"Queijo minas"_s, 5, true)})));
+        ui::Overlay *overlay = ModalProducts::open();
+        auto *picker = qobject_cast<ModalProducts *>(overlay->card());
+        QTest::keyClicks(picker->searchField(), u"que"_s);
+        QTRY_COMPARE(rowNames(picker->listView()), QStringList{u"Queijo minas"_s});
+        QTest::mouseClick(nth<QPushButton>(picker->listView(), u"pickerAdd"_s), Qt::LeftButton);
+
+        auto *scale = qobject_cast<kGModal *>(screen.env.overlays().top()->card());
+        QVERIFY(scale);
+        QCOMPARE(screen.env.overlays().overlays().size(), 2);
+        QCOMPARE(scale->weightField()->text(), u"1,0"_s);
+        QTRY_COMPARE(scale->weightField()->selectedText(), u"1,0"_s);
+        QTest::keyClicks(scale->weightField(), u"0355"_s);
+        QTest::mouseClick(scale->findChild<QPushButton *>(button), Qt::LeftButton);
+
+        // Weighed or not, the picker closes with the scale.
+        QVERIFY(screen.env.overlays().overlays().isEmpty());
+        if (added < 0) {
+            QVERIFY(SalesPage::live()->cart().isEmpty());
+            return;
+        }
+        const CartRow *row = onlyRow();
+        QVERIFY(row);
+        QCOMPARE(row->quantity, Quantity::fromThousandths(added));
+        QVERIFY(row->weightScale);
+        QCOMPARE(row->amount, Money::fromCentavos(3580));
+    }
+
+    void serviceFilterMatchesNameOrId_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<qint64>>("found");
+        QTest::newRow("nothing typed") << QString() << QList<qint64>{12, 7, 21, 30};
+        QTest::newRow("capitals") << u"CORTE"_s << QList<qint64>{12};
+        QTest::newRow("accented capitals") << u"HIDRATAÇÃO"_s << QList<qint64>{7};
+        QTest::newRow("a name in capitals") << u"escova"_s << QList<qint64>{21};
+        QTest::newRow("accents are not folded") << u"hidratacao"_s << QList<qint64>{};
+        QTest::newRow("by id") << u"2"_s << QList<qint64>{12, 21};
+        QTest::newRow("no match") << u"manicure"_s << QList<qint64>{};
+    }
+
+    void serviceFilterMatchesNameOrId()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QList<qint64>, found);
+        Screen screen;
+        QJsonObject nameless{{u"id"_s, 30}, {u"amount"_s, u"10.00"_s}};
+        screen.env.backend.on(
+            "GET", servicesPath,
+            FakeBackend::json(
+                200, content({service(12, u"Corte feminino"_s), service(7, u"Hidratação capilar"_s),
+                              service(21, u"ESCOVA"_s), nameless})));
+        ui::Overlay *overlay = ModalServices::open();
+        auto *picker = qobject_cast<ModalServices *>(overlay->card());
+        QCOMPARE(picker->searchField()->placeholderText(), u"Pesquisar Serviço"_s);
+        QTRY_COMPARE(picker->filteredServices().size(), 4);
+
+        QTest::keyClicks(picker->searchField(), typed);
+        QCOMPARE(picker->searchField()->text(), typed);
+        QList<qint64> ids;
+        for (const Service &record : picker->filteredServices())
+            ids.append(record.id.value_or(0));
+        QCOMPARE(ids, found);
+        QTRY_VERIFY(!picker->listView()->isLoading());
+        QCOMPARE(rowNames(picker->listView()).size(), found.size());
+    }
+
+    void servicePickerAddsTheChosenQuantity_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("courtesyId");
+        QTest::addColumn<int>("plusses");
+        QTest::addColumn<int>("minuses");
+        QTest::addColumn<QString>("tapped");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<qint64>("added"); // thousandths; -1: nothing added, the picker stays
+        QTest::newRow("unavailable, at 1")
+            << std::optional<qint64>() << 0 << 0 << u"pickerAdd"_s << u"1"_s << qint64(1000);
+        QTest::newRow("with its courtesy, at 3")
+            << std::optional<qint64>(7) << 2 << 0 << u"pickerAdd"_s << u"3"_s << qint64(3000);
+        QTest::newRow("no limit") << std::optional<qint64>() << 11 << 0 << u"pickerName"_s
+                                  << u"12"_s << qint64(12000);
+        QTest::newRow("lowered to 0: Adicionar")
+            << std::optional<qint64>() << 0 << 2 << u"pickerAdd"_s << u"0"_s << qint64(-1);
+        QTest::newRow("lowered to 0: the name")
+            << std::optional<qint64>() << 0 << 1 << u"pickerName"_s << u"0"_s << qint64(-1);
+    }
+
+    void servicePickerAddsTheChosenQuantity()
+    {
+        QFETCH(std::optional<qint64>, courtesyId);
+        QFETCH(int, plusses);
+        QFETCH(int, minuses);
+        QFETCH(QString, tapped);
+        QFETCH(QString, shown);
+        QFETCH(qint64, added);
+        Screen screen;
+        screen.env.backend.on(
+            "GET", servicesPath,
+            FakeBackend::json(200, content({service(5, u"Corte masculino"_s, courtesyId)})));
+        QPointer<ui::Overlay> overlay = ModalServices::open();
+        auto *picker = qobject_cast<ModalServices *>(overlay->card());
+        QWidget *view = picker->listView();
+        QTRY_COMPARE(rowNames(view), QStringList{u"Corte masculino"_s});
+        for (int step = 0; step < plusses; ++step)
+            QTest::mouseClick(nth<QPushButton>(view, u"pickerPlus"_s), Qt::LeftButton);
+        for (int step = 0; step < minuses; ++step)
+            QTest::mouseClick(nth<QPushButton>(view, u"pickerMinus"_s), Qt::LeftButton);
+        QCOMPARE(nth<QLabel>(view, u"pickerQuantity"_s)->text(), shown);
+        QCOMPARE(nth<QLabel>(view, u"pickerPrice"_s)->text(), u"R$\u00A080,00"_s);
+
+        QTest::mouseClick(nth<QAbstractButton>(view, tapped), Qt::LeftButton);
+        if (added < 0) {
+            QVERIFY(SalesPage::live()->cart().isEmpty());
+            QVERIFY(!overlay.isNull());
+            return;
+        }
+        QVERIFY(screen.env.overlays().overlays().isEmpty());
+        const CartRow *row = onlyRow();
+        QVERIFY(row);
+        QCOMPARE(row->name, u"Corte masculino"_s);
+        QCOMPARE(row->quantity, Quantity::fromThousandths(added));
+        QCOMPARE(row->amount, Money::fromCentavos(8000));
+        QCOMPARE(row->itemId, qint64(5));
+        QCOMPARE(row->itemType, ItemType::Service);
+        QCOMPARE(row->courtesy, courtesyId.value_or(0));
+        QCOMPARE(row->available, Quantity());
+        QVERIFY(!row->weightScale);
+    }
+};
+
+QTEST_MAIN(SalesDialogsTest)
+#include "tst_sales_dialogs.moc"

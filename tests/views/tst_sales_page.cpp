@@ -1,0 +1,588 @@
+#include "app/views/cashier/open_register_flow.h"
+#include "app/views/home_page/home_page.h"
+#include "app/views/sales/card_item.h"
+#include "app/views/sales/cart_table.h"
+#include "app/views/sales/discount_dialog.h"
+#include "app/views/sales/kg_modal.h"
+#include "app/views/sales/modal_products.h"
+#include "app/views/sales/modal_professional.h"
+#include "app/views/sales/modal_services.h"
+#include "app/views/sales/sales_page.h"
+#include "services/storage/signed_in_state.h"
+#include "support/fixtures.h"
+#include "support/signed_in_store.h"
+#include "support/ui_test_environment.h"
+#include "ui/money_field.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace pdv;
+using namespace Qt::Literals::StringLiterals;
+using testing::FakeBackend;
+
+namespace {
+
+const QString productsPath = u"/cms/v1/products/list"_s;
+const QString servicesPath = u"/cms/v1/services/list"_s;
+const QString checkPath = u"/cms/v1/cashiers/check_cashier"_s;
+const QByteArray noRegisterAnswer = R"({"content": null})";
+
+QByteArray fixtureBytes(const QString &name)
+{
+    return testing::fixture(name).toJson(QJsonDocument::Compact);
+}
+
+QByteArray listAnswer(const QJsonArray &items)
+{
+    return QJsonDocument(QJsonObject{{u"content"_s, items}}).toJson(QJsonDocument::Compact);
+}
+
+// count made-up catalogue items of one kind, ids from 501, with no photo so that no request
+// leaves the machine.
+QJsonArray madeUpItems(int count, bool products)
+{
+    QJsonArray items;
+    for (int i = 0; i < count; ++i) {
+        QJsonObject item{{u"id"_s, 501 + i},
+                         {u"name"_s, u"Item %1"_s.arg(i + 1)},
+                         {u"amount"_s, u"10.00"_s},
+                         {u"available"_s, 5}};
+        if (products)
+            item.insert(u"capture_weight_on_scale"_s, false);
+        items.append(item);
+    }
+    return items;
+}
+
+// The catalogue and register answers of the fixtures, the photos taken out.
+QByteArray withoutPhotos(const QString &fixtureName, const QString &photoKey)
+{
+    QJsonArray items = testing::fixture(fixtureName).object().value(u"content"_s).toArray();
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        QJsonObject item = it->toObject();
+        item.remove(photoKey);
+        *it = item;
+    }
+    return listAnswer(items);
+}
+
+void serveCatalogue(FakeBackend &backend, const QByteArray &products, const QByteArray &services,
+                    const QByteArray &check)
+{
+    backend.on("GET", productsPath, FakeBackend::json(200, products));
+    backend.on("GET", servicesPath, FakeBackend::json(200, services));
+    backend.on("GET", checkPath, FakeBackend::json(200, check));
+}
+
+void serveFixtures(FakeBackend &backend, const QByteArray &check)
+{
+    serveCatalogue(backend, withoutPhotos(u"products.json"_s, u"photos"_s),
+                   withoutPhotos(u"services.json"_s, u"photo_url"_s), check);
+}
+
+bool answered(const FakeBackend &backend, const QString &path)
+{
+    for (const FakeBackend::Request &request : backend.requests()) {
+        if (request.path == path)
+            return true;
+    }
+    return false;
+}
+
+SalesPage *openSalesPage(testing::UiTestEnvironment &env)
+{
+    auto *page = new SalesPage;
+    env.navigator().replaceAll(page);
+    return page;
+}
+
+QStringList sectionTitles(const QWidget *page)
+{
+    QStringList titles;
+    for (const QLabel *label : page->findChildren<QLabel *>(u"sectionTitle"_s)) {
+        if (label->isVisible())
+            titles.append(label->text());
+    }
+    return titles;
+}
+
+template <class T> qsizetype visibleCount(const QWidget *page, const QString &name)
+{
+    qsizetype count = 0;
+    for (const T *widget : page->findChildren<T *>(name)) {
+        if (widget->isVisible())
+            ++count;
+    }
+    return count;
+}
+
+CardItem *card(const QWidget *page, const QString &name)
+{
+    for (CardItem *item : page->findChildren<CardItem *>(u"cardItem"_s)) {
+        if (item->isVisible() && item->accessibleName() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+QString cell(const CartTable *table, int row, int column)
+{
+    const QTableWidgetItem *item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+QString quantityOf(const CartTable *table, int row)
+{
+    const QWidget *widget = table->cellWidget(row, 3);
+    const auto *label = widget ? widget->findChild<QLabel *>(u"quantity"_s) : nullptr;
+    return label ? label->text() : QString();
+}
+
+QToolButton *rowButton(const CartTable *table, int row, int column, const QString &name)
+{
+    const QWidget *widget = table->cellWidget(row, column);
+    return widget ? widget->findChild<QToolButton *>(name) : nullptr;
+}
+
+QString labelText(const QWidget *parent, const QString &name)
+{
+    const auto *label = parent->findChild<QLabel *>(name);
+    return label ? label->text() : QString();
+}
+
+QString noticeMessage(const testing::UiTestEnvironment &env)
+{
+    const ui::AlertDialog *dialog = env.topDialog();
+    return dialog ? labelText(dialog, u"noticeMessage"_s) : QString();
+}
+
+void pressOk(const testing::UiTestEnvironment &env)
+{
+    auto *ok = env.topDialog()->findChild<QPushButton *>(u"okButton"_s);
+    QVERIFY(ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+}
+
+CartItem serviceItem(qint64 id, const QString &name)
+{
+    CartItem item;
+    item.name = name;
+    item.quantity = Quantity::fromUnits(1);
+    item.amount = Money::fromCentavos(3000);
+    item.itemId = id;
+    item.itemType = ItemType::Service;
+    return item;
+}
+
+const QString nbsp = QStringLiteral("\u00A0");
+
+} // namespace
+
+class SalesPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsPlaceholdersUntilBothListsAnswerThenTheirSections_data()
+    {
+        QTest::addColumn<QByteArray>("products");
+        QTest::addColumn<QByteArray>("services");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<qsizetype>("cards");
+        QTest::addColumn<qsizetype>("placeholders");
+        QTest::addColumn<qsizetype>("searchCards");
+        const QByteArray none = listAnswer({});
+        QTest::newRow("fixtures: rows of five made up with placeholders")
+            << withoutPhotos(u"products.json"_s, u"photos"_s)
+            << withoutPhotos(u"services.json"_s, u"photo_url"_s)
+            << QStringList{u"SERVIÇOS"_s, u"PRODUTOS"_s} << qsizetype(5) << qsizetype(5)
+            << qsizetype(2);
+        QTest::newRow("both empty keep the placeholders")
+            << none << none << QStringList{u"SERVIÇOS"_s} << qsizetype(0) << qsizetype(10)
+            << qsizetype(0);
+        QTest::newRow("seven products alone wrap, with their search card")
+            << listAnswer(madeUpItems(7, true)) << none << QStringList{u"PRODUTOS"_s}
+            << qsizetype(7) << qsizetype(0) << qsizetype(1);
+        QTest::newRow("six products alone have no search card")
+            << listAnswer(madeUpItems(6, true)) << none << QStringList{u"PRODUTOS"_s}
+            << qsizetype(6) << qsizetype(0) << qsizetype(0);
+        QTest::newRow("twelve services alone show eleven")
+            << none << listAnswer(madeUpItems(12, false)) << QStringList{u"SERVIÇOS"_s}
+            << qsizetype(11) << qsizetype(0) << qsizetype(1);
+    }
+
+    void showsPlaceholdersUntilBothListsAnswerThenTheirSections()
+    {
+        QFETCH(QByteArray, products);
+        QFETCH(QByteArray, services);
+        QFETCH(QStringList, titles);
+        QFETCH(qsizetype, cards);
+        QFETCH(qsizetype, placeholders);
+        QFETCH(qsizetype, searchCards);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveCatalogue(env.backend, products, services, fixtureBytes(u"check_cashier.json"_s));
+
+        SalesPage *page = openSalesPage(env);
+        QCOMPARE(sectionTitles(page), QStringList{u"SERVIÇOS"_s});
+        QCOMPARE(visibleCount<QWidget>(page, u"placeholderCard"_s), 10);
+        QCOMPARE(visibleCount<CardItem>(page, u"cardItem"_s), 0);
+
+        QTRY_VERIFY(answered(env.backend, servicesPath));
+        QTRY_COMPARE(sectionTitles(page), titles);
+        QTRY_COMPARE(visibleCount<CardItem>(page, u"cardItem"_s), cards);
+        QCOMPARE(visibleCount<QWidget>(page, u"placeholderCard"_s), placeholders);
+        QCOMPARE(visibleCount<QWidget>(page, u"searchServices"_s) +
+                     visibleCount<QWidget>(page, u"searchProducts"_s),
+                 searchCards);
+        // One page of eleven products: the quick cards never load the whole catalogue.
+        for (const FakeBackend::Request &request : env.backend.requests()) {
+            if (request.path == productsPath)
+                QCOMPARE(request.rawQuery, QByteArray("paginates_per=11&page=1"));
+        }
+    }
+
+    void aFailedProductRequestKeepsThePlaceholdersAndAsksNoServices()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        env.backend.on("GET", productsPath, FakeBackend::json(500, R"({"messages":[]})"));
+        env.backend.on("GET", checkPath,
+                       FakeBackend::json(200, fixtureBytes(u"check_cashier.json"_s)));
+        SalesPage *page = openSalesPage(env);
+
+        QTRY_VERIFY(answered(env.backend, productsPath));
+        QTest::qWait(200);
+        QVERIFY(!answered(env.backend, servicesPath));
+        QCOMPARE(visibleCount<QWidget>(page, u"placeholderCard"_s), 10);
+        QVERIFY(!env.topDialog());
+    }
+
+    void cardTapsAddMergeAndChangeTheTotals()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        SalesPage *page = openSalesPage(env);
+        auto *table = page->findChild<CartTable *>(u"cartTable"_s);
+        QCOMPARE(labelText(table, u"emptyCart"_s), u"Nenhum Item Adicionado"_s);
+        QCOMPARE(labelText(page, u"totalAmount"_s), u"R$"_s + nbsp + u"0,00"_s);
+        QCOMPARE(labelText(page, u"professionalName"_s), testing::operatorName);
+        QCOMPARE(labelText(page, u"customerName"_s), u"VENDA BALCÃO"_s);
+
+        QTRY_VERIFY(card(page, u"Shampoo hidratante 300 ml"_s));
+        CardItem *shampoo = card(page, u"Shampoo hidratante 300 ml"_s);
+        QCOMPARE(labelText(shampoo, u"cardPrice"_s), u"R$"_s + nbsp + u"32,50"_s);
+        QCOMPARE(labelText(shampoo, u"cardDetail"_s), u"Qtd. 40.0"_s);
+        QTest::mouseClick(shampoo, Qt::LeftButton);
+        QTest::mouseClick(card(page, u"Shampoo hidratante 300 ml"_s), Qt::LeftButton);
+        QTest::mouseClick(card(page, u"Corte feminino"_s), Qt::LeftButton);
+
+        QCOMPARE(page->cart().rows().size(), 2);
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(cell(table, 0, 0), u"211"_s);
+        QCOMPARE(cell(table, 0, 1), u"Shampoo hidratante 300 ml"_s);
+        QCOMPARE(quantityOf(table, 0), u"2.0"_s);
+        QCOMPARE(cell(table, 0, 5), u"R$65.0"_s);
+        QCOMPARE(page->cart().row(1).itemType, ItemType::Service);
+        QCOMPARE(labelText(page, u"subtotalAmount"_s), u"R$"_s + nbsp + u"150,00"_s);
+        QCOMPARE(labelText(page, u"discountAmount"_s), u"R$"_s + nbsp + u"0,00"_s);
+        QCOMPARE(labelText(page, u"totalAmount"_s), u"R$"_s + nbsp + u"150,00"_s);
+
+        QTest::mouseClick(rowButton(table, 0, 3, u"plus"_s), Qt::LeftButton);
+        QTRY_COMPARE(quantityOf(table, 0), u"3.0"_s);
+        QCOMPARE(labelText(page, u"totalAmount"_s), u"R$"_s + nbsp + u"182,50"_s);
+        QTest::mouseClick(rowButton(table, 1, 3, u"minus"_s), Qt::LeftButton);
+        QTRY_COMPARE(table->rowCount(), 1);
+        QCOMPARE(labelText(page, u"totalAmount"_s), u"R$"_s + nbsp + u"97,50"_s);
+    }
+
+    void aCardOutOfStockRefusesAndAWeighedOneAsksTheWeight()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        QJsonArray products = madeUpItems(2, true);
+        QJsonObject empty = products[0].toObject();
+        empty.insert(u"available"_s, 0);
+        products[0] = empty;
+        QJsonObject weighed = products[1].toObject();
+        weighed.insert(u"capture_weight_on_scale"_s, true);
+        products[1] = weighed;
+        serveCatalogue(env.backend, listAnswer(products), listAnswer({}),
+                       fixtureBytes(u"check_cashier.json"_s));
+        SalesPage *page = openSalesPage(env);
+
+        QTRY_VERIFY(card(page, u"Item 1"_s));
+        QCOMPARE(labelText(card(page, u"Item 1"_s), u"cardDetail"_s), u"Indisponível"_s);
+        QTest::mouseClick(card(page, u"Item 1"_s), Qt::LeftButton);
+        QCOMPARE(env.topDialogTitle(), u"Quantidade insuficiente no estoque!"_s);
+        pressOk(env);
+        QTRY_VERIFY(!env.topDialog());
+        QVERIFY(page->cart().isEmpty());
+
+        QTest::mouseClick(card(page, u"Item 2"_s), Qt::LeftButton);
+        QVERIFY(qobject_cast<kGModal *>(env.topDialog()));
+        QVERIFY(page->cart().isEmpty());
+    }
+
+    void theSearchCardsOpenThePickers()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        SalesPage *page = openSalesPage(env);
+        QTRY_VERIFY(page->findChild<QWidget *>(u"searchServices"_s));
+
+        QTest::mouseClick(page->findChild<QWidget *>(u"searchServices"_s), Qt::LeftButton);
+        QVERIFY(qobject_cast<ModalServices *>(env.topDialog()));
+        env.overlays().top()->dismiss();
+        QTest::mouseClick(page->findChild<QWidget *>(u"searchProducts"_s), Qt::LeftButton);
+        QVERIFY(qobject_cast<ModalProducts *>(env.topDialog()));
+    }
+
+    void aDiscountFromItsDialogReplacesTheRowsDiscount()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        SalesPage *page = openSalesPage(env);
+        CartItem corte = serviceItem(31, u"Corte feminino"_s);
+        corte.quantity = Quantity::fromUnits(3);
+        SalesPage::addRow(corte);
+        auto *table = page->findChild<CartTable *>(u"cartTable"_s);
+
+        QTest::mouseClick(rowButton(table, 0, 6, u"discount"_s), Qt::LeftButton);
+        auto *dialog = qobject_cast<DiscountDialog *>(env.topDialog());
+        QVERIFY(dialog);
+        dialog->discountField()->clear();
+        QTest::keyClicks(dialog->discountField(), u"500"_s);
+        QTest::keyClicks(dialog->reasonField(), u"Cliente fiel"_s);
+        QVERIFY(dialog->applyButton()->isEnabled());
+        QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
+
+        QTRY_VERIFY(!env.topDialog());
+        QCOMPARE(page->cart().row(0).discount, Money::fromCentavos(500));
+        QCOMPARE(page->cart().row(0).discountReason, u"Cliente fiel"_s);
+        QCOMPARE(labelText(page, u"subtotalAmount"_s), u"R$"_s + nbsp + u"90,00"_s);
+        QCOMPARE(labelText(page, u"discountAmount"_s), u"R$"_s + nbsp + u"5,00"_s);
+        QCOMPARE(labelText(page, u"totalAmount"_s), u"R$"_s + nbsp + u"85,00"_s);
+    }
+
+    void removalAsksFirst_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<qsizetype>("rowsLeft");
+        QTest::newRow("OK removes") << u"okButton"_s << qsizetype(0);
+        QTest::newRow("CANCELAR keeps") << u"cancelButton"_s << qsizetype(1);
+    }
+
+    void removalAsksFirst()
+    {
+        QFETCH(QString, button);
+        QFETCH(qsizetype, rowsLeft);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        SalesPage *page = openSalesPage(env);
+        SalesPage::addRow(serviceItem(31, u"Corte feminino"_s));
+        auto *table = page->findChild<CartTable *>(u"cartTable"_s);
+
+        QTest::mouseClick(rowButton(table, 0, 6, u"remove"_s), Qt::LeftButton);
+        QCOMPARE(env.topDialogTitle(), u"Remover Item"_s);
+        QCOMPARE(noticeMessage(env),
+                 u"Deseja remover <b>Corte feminino</b> da lista de compras?"_s);
+        QTest::mouseClick(env.topDialog()->findChild<QPushButton *>(button), Qt::LeftButton);
+        QTRY_VERIFY(!env.topDialog());
+        QCOMPARE(page->cart().rows().size(), rowsLeft);
+    }
+
+    void aCourtesyNeedsAReasonAndShowsASecondLater()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        SalesPage *page = openSalesPage(env);
+        CartItem escova = serviceItem(34, u"Escova progressiva"_s);
+        escova.courtesy = 55;
+        escova.quantity = Quantity::fromUnits(2);
+        SalesPage::addRow(escova);
+        auto *table = page->findChild<CartTable *>(u"cartTable"_s);
+
+        QTest::mouseClick(rowButton(table, 0, 6, u"courtesy"_s), Qt::LeftButton);
+        QCOMPARE(env.topDialogTitle(), u"Aplicar Cortesia"_s);
+        ui::AlertDialog *courtesy = env.topDialog();
+        auto *own = courtesy->findChild<QPushButton *>(u"ownCourtesy"_s);
+        QTest::mouseClick(own, Qt::LeftButton);
+        QCOMPARE(env.topDialogTitle(), u"Atenção"_s);
+        QCOMPARE(env.topDialogMessage(), u"Você deve inserir um motivo."_s);
+        QTest::mouseClick(env.topDialog()->actions().constFirst(), Qt::LeftButton);
+        QTRY_COMPARE(env.topDialog(), courtesy);
+        QVERIFY(!page->cart().row(0).isCourtesy());
+
+        QTest::keyClicks(courtesy->findChild<QLineEdit *>(u"courtesyReason"_s), u"Aniversario"_s);
+        QTest::mouseClick(own, Qt::LeftButton);
+        QTRY_VERIFY(!env.topDialog());
+        QCOMPARE(page->cart().row(0).itemId, 55);
+        QCOMPARE(page->cart().row(0).name, u"Escova progressiva(cortesia)"_s);
+        // The table catches up a second later, with the remove button alone.
+        QCOMPARE(cell(table, 0, 0), u"34"_s);
+        QTRY_COMPARE(cell(table, 0, 0), u"55"_s);
+        QCOMPARE(quantityOf(table, 0), u"2.0"_s);
+        QVERIFY(!rowButton(table, 0, 6, u"discount"_s));
+        QVERIFY(!rowButton(table, 0, 6, u"courtesy"_s));
+        QVERIFY(rowButton(table, 0, 6, u"remove"_s));
+        QCOMPARE(labelText(page, u"totalAmount"_s), u"R$"_s + nbsp + u"0,00"_s);
+    }
+
+    void paymentAsksForWhatIsMissing_data()
+    {
+        QTest::addColumn<bool>("signedInOperator");
+        QTest::addColumn<bool>("professionalChosen");
+        QTest::addColumn<bool>("withRow");
+        QTest::addColumn<QString>("message");
+        const QString start = u"Por favor, preencha o campo "_s;
+        QTest::newRow("empty cart") << true << false << false << start + u"Produto/Serviço"_s;
+        QTest::newRow("no operator, professional chosen")
+            << false << true << false << start + u"'Operador' Produto/Serviço"_s;
+        QTest::newRow("nobody, a row")
+            << false << false << true << start + u"'Profissional' 'Operador' "_s;
+    }
+
+    void paymentAsksForWhatIsMissing()
+    {
+        QFETCH(bool, signedInOperator);
+        QFETCH(bool, professionalChosen);
+        QFETCH(bool, withRow);
+        QFETCH(QString, message);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        if (!signedInOperator)
+            SignedInState::setOperatorId(std::nullopt);
+        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        SalesPage *page = openSalesPage(env);
+        if (professionalChosen)
+            page->handleSelectedProfessional(32, u"Joana Prado"_s, QString());
+        if (withRow)
+            SalesPage::addRow(serviceItem(31, u"Corte feminino"_s));
+        QTRY_VERIFY(page->openRegisterFlow()->openRegisterId());
+
+        QTest::mouseClick(page->findChild<QPushButton *>(u"payButton"_s), Qt::LeftButton);
+        QCOMPARE(env.topDialogTitle(), u"Campos Vazios"_s);
+        QCOMPARE(noticeMessage(env), message);
+        pressOk(env);
+        QTRY_VERIFY(!env.topDialog());
+    }
+
+    void paymentWithoutAnOpenRegisterOpensAbrirCaixa_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("check");
+        QTest::addColumn<bool>("openedAtStart");
+        QTest::newRow("no register open") << 200 << noRegisterAnswer << true;
+        QTest::newRow("the check failed") << 500 << QByteArray(R"({"messages":[]})") << false;
+    }
+
+    void paymentWithoutAnOpenRegisterOpensAbrirCaixa()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, check);
+        QFETCH(bool, openedAtStart);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, check);
+        env.backend.on("GET", checkPath, FakeBackend::json(status, check));
+        SalesPage *page = openSalesPage(env);
+        QTRY_VERIFY(answered(env.backend, checkPath));
+        QTest::qWait(200);
+        QCOMPARE(env.topDialogTitle(), openedAtStart ? u"Abrir Caixa"_s : QString());
+        if (openedAtStart) {
+            QVERIFY(env.overlays().back());
+            QTRY_VERIFY(!page->openRegisterFlow()->dialog());
+        }
+        SalesPage::addRow(serviceItem(31, u"Corte feminino"_s));
+
+        QTest::mouseClick(page->findChild<QPushButton *>(u"payButton"_s), Qt::LeftButton);
+        QCOMPARE(env.topDialogTitle(), u"Abrir Caixa"_s);
+    }
+
+    void theProfessionalPickerOpensFromItsBlockAndTheBar_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("the block") << u"professionalBlock"_s;
+        QTest::newRow("ALTERAR PROFISSIONAL") << u"changeProfessional"_s;
+    }
+
+    void theProfessionalPickerOpensFromItsBlockAndTheBar()
+    {
+        QFETCH(QString, control);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        SalesPage *page = openSalesPage(env);
+
+        QTest::mouseClick(page->findChild<QWidget *>(control), Qt::LeftButton);
+        QVERIFY(qobject_cast<ModalProfessional *>(env.topDialog()));
+    }
+
+    void cashierPositionAsksAgainThenForTheRegisterFoundAtTheStart()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        env.backend.on("GET", u"/cms/v1/cashiers/318"_s,
+                       FakeBackend::json(200, fixtureBytes(u"cashier_position.json"_s)));
+        SalesPage *page = openSalesPage(env);
+        QTRY_VERIFY(page->openRegisterFlow()->openRegisterId());
+        const qsizetype checksBefore = env.backend.requests().size();
+
+        QTest::mouseClick(page->findChild<QPushButton *>(u"cashierPosition"_s), Qt::LeftButton);
+        QTRY_VERIFY(answered(env.backend, u"/cms/v1/cashiers/318"_s));
+        const QList<FakeBackend::Request> &requests = env.backend.requests();
+        QCOMPARE(requests.size(), checksBefore + 2);
+        QCOMPARE(requests.at(checksBefore).path, checkPath);
+        QCOMPARE(requests.at(checksBefore + 1).path, u"/cms/v1/cashiers/318"_s);
+    }
+
+    void theLiveScreenIsTheOneCreatedLast()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        auto first = std::make_unique<SalesPage>();
+        QCOMPARE(SalesPage::live(), first.get());
+        auto second = std::make_unique<SalesPage>();
+        QCOMPARE(SalesPage::live(), second.get());
+
+        first.reset();
+        QCOMPARE(SalesPage::live(), second.get());
+        SalesPage::addRow(serviceItem(31, u"Corte feminino"_s));
+        QCOMPARE(second->cart().rows().size(), 1);
+    }
+
+    void theHomeShellOpensAFreshNewSaleScreen()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        auto *home = new HomePage(HomePage::newSale);
+        env.navigator().replaceAll(home);
+        auto *page = home->findChild<SalesPage *>();
+        QVERIFY(page);
+        QCOMPARE(SalesPage::live(), page);
+        QVERIFY(page->cart().isEmpty());
+        QTRY_VERIFY(card(page, u"Corte feminino"_s));
+    }
+};
+
+QTEST_MAIN(SalesPageTest)
+#include "tst_sales_page.moc"
