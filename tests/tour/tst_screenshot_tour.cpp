@@ -1,9 +1,15 @@
+#include "app/views/cashier/open_cash_modal.h"
 #include "app/views/footer/custom_footer.h"
 #include "app/views/forget_password_page/forget_password_page.h"
 #include "app/views/home_page/drawer_tile.h"
 #include "app/views/home_page/home_page.h"
 #include "app/views/login_page/login_page.h"
 #include "app/views/sales/card_item.h"
+#include "app/views/sales/discount_dialog.h"
+#include "app/views/sales/kg_modal.h"
+#include "app/views/sales/modal_products.h"
+#include "app/views/sales/modal_professional.h"
+#include "app/views/sales/modal_services.h"
 #include "app/views/sales/sales_page.h"
 #include "app/views/set_company/company_selection_dialog.h"
 #include "app/widgets/velmiran_submit_button.h"
@@ -171,6 +177,29 @@ private slots:
         SalesPage::addRow(coffee);
         QCOMPARE(page->cart().rows().size(), 3);
         save(window, QStringLiteral("10-new-sale"));
+
+        // Each dialog of the screen over it, closed again by the back action.
+        const auto shoot = [&](ui::Overlay *dialog, const QString &name) {
+            QVERIFY(dialog);
+            QTest::qWait(1200); // past the loading placeholders
+            save(window, name);
+            env.overlays().back();
+            QTRY_VERIFY(!env.overlays().top());
+        };
+        env.backend.on("GET", QStringLiteral("/cms/v1/users/list"),
+                       FakeBackend::json(200, testing::fixture(QStringLiteral("users.json"))
+                                                  .toJson(QJsonDocument::Compact)));
+        shoot(ModalProducts::open(), QStringLiteral("11-product-picker"));
+        shoot(ModalServices::open(), QStringLiteral("12-service-picker"));
+        shoot(
+            ModalProfessional::open([](std::optional<qint64>, const QString &, const QString &) {}),
+            QStringLiteral("13-professional-picker"));
+        shoot(kGModal::open(1, Quantity::fromUnits(1), [](Quantity) {}),
+              QStringLiteral("14-weight"));
+        shoot(DiscountDialog::open([](Money) {}, [](int) {}, [](const QString &) {},
+                                   Money::fromCentavos(0), Money::fromCentavos(6500), QString()),
+              QStringLiteral("15-discount"));
+        shoot(OpenCashModal::open(), QStringLiteral("16-open-register"));
     }
 };
 
