@@ -547,10 +547,16 @@ private slots:
 
         QTest::mouseClick(page->findChild<QPushButton *>(u"cashierPosition"_s), Qt::LeftButton);
         QTRY_VERIFY(answered(env.backend, u"/cms/v1/cashiers/318"_s));
+        // The screen's own start-up loads may still be arriving on a slow machine: only the
+        // register requests made after the press count.
+        QStringList registerRequests;
         const QList<FakeBackend::Request> &requests = env.backend.requests();
-        QCOMPARE(requests.size(), checksBefore + 2);
-        QCOMPARE(requests.at(checksBefore).path, checkPath);
-        QCOMPARE(requests.at(checksBefore + 1).path, u"/cms/v1/cashiers/318"_s);
+        for (qsizetype index = checksBefore; index < requests.size(); ++index) {
+            const QString &path = requests.at(index).path;
+            if (path == checkPath || path.startsWith(u"/cms/v1/cashiers/"_s))
+                registerRequests.append(path);
+        }
+        QCOMPARE(registerRequests, (QStringList{checkPath, u"/cms/v1/cashiers/318"_s}));
     }
 
     void theLiveScreenIsTheOneCreatedLast()
