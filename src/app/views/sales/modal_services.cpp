@@ -7,11 +7,9 @@
 #include "ui/overlay_host.h"
 
 #include <QDebug>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <exception>
 
@@ -26,19 +24,7 @@ ModalServices::ModalServices(QWidget *parent)
     setFixedWidth(dialogWidth);
     setStyleSheet(styleSheet() + QStringLiteral("QFrame#modalServices { background: #f5f5f5; }"));
 
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    column->addWidget(m_search);
-    column->addWidget(m_list);
-    auto *closeRow = new QHBoxLayout;
-    closeRow->addStretch(1);
-    QPushButton *close = sales::pickerCloseButton();
-    closeRow->addWidget(close);
-    column->addLayout(closeRow);
-    setContent(content);
-    setFocusProxy(m_search);
+    QPushButton *close = sales::layOutPicker(this, m_search, m_list);
 
     connect(close, &QPushButton::clicked, this, &ModalServices::finished);
     connect(m_search, &QLineEdit::textChanged, this, &ModalServices::filterSevices);

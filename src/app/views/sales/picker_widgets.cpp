@@ -1,9 +1,11 @@
 #include "picker_widgets.h"
 
+#include "ui/alert_dialog.h"
 #include "ui/shimmer.h"
 
 #include <QAction>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -52,6 +54,24 @@ QPushButton *pickerCloseButton()
                                          "border: none; border-radius: 4px; "
                                          "padding: 8px 20px; font-size: 14px; }"));
     return button;
+}
+
+QPushButton *layOutPicker(ui::AlertDialog *dialog, QLineEdit *search, QWidget *list)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(search);
+    column->addWidget(list);
+    auto *closeRow = new QHBoxLayout;
+    closeRow->addStretch(1);
+    QPushButton *close = pickerCloseButton();
+    closeRow->addWidget(close);
+    column->addLayout(closeRow);
+    dialog->setContent(content);
+    dialog->setFocusProxy(search);
+    return close;
 }
 
 QPushButton *pickerAddButton()

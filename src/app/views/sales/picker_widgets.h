@@ -10,6 +10,10 @@
 class QLineEdit;
 class QPushButton;
 
+namespace pdv::ui {
+class AlertDialog;
+}
+
 // The pieces the product and the service pickers share: their search field, their rows' name
 // and price cells, their buttons and the placeholder shown while the list loads.
 namespace pdv::sales {
@@ -18,6 +22,9 @@ namespace pdv::sales {
 QLineEdit *pickerSearchField(const QString &hint);
 // The grey "Fechar" of a picker.
 QPushButton *pickerCloseButton();
+// A picker's content: the search field, which holds the focus, the list and "Fechar" at the
+// end, which it gives back.
+QPushButton *layOutPicker(ui::AlertDialog *dialog, QLineEdit *search, QWidget *list);
 // "Adicionar": grey while disabled.
 QPushButton *pickerAddButton();
 // The minus or plus of a quantity cell.
