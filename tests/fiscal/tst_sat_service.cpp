@@ -502,9 +502,11 @@ private slots:
             sat.CancelarUltimaVenda(sampleSale());
         }
         QCOMPARE(device().callCount(), 120);
+        // Each operation draws three numbers (the object's, the sale's, the cancellation's) for
+        // two calls, so 60 calls span at most 92 draws: none of them may repeat.
         for (int call = 0; call < 120; ++call) {
             const QByteArray number = device().received(call, "numeroSessao");
-            for (int earlier = std::max(0, call - 100); earlier < call; ++earlier)
+            for (int earlier = std::max(0, call - 60); earlier < call; ++earlier)
                 QVERIFY(device().received(earlier, "numeroSessao") != number);
         }
     }
