@@ -252,6 +252,29 @@ private slots:
         }
     }
 
+    void aLongNameFitsTheCardOnTwoLines()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveCatalogue(env.backend, withoutPhotos(u"products.json"_s, u"photos"_s),
+                       withoutPhotos(u"services.json"_s, u"photo_url"_s),
+                       fixtureBytes(u"check_cashier.json"_s));
+        SalesPage *page = openSalesPage(env);
+        QTRY_VERIFY(card(page, u"Escova progressiva"_s));
+        const CardItem *escova = card(page, u"Escova progressiva"_s);
+        QTRY_VERIFY(escova->width() > 0);
+
+        // A tenth of 1280 is too narrow for "progressiva" at 19 bold: it is cut with an ellipsis.
+        const auto *name = escova->findChild<QLabel *>(u"cardName"_s);
+        const QStringList lines = name->text().split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), u"Escova"_s);
+        QVERIFY2(lines.at(1).startsWith(u"progr"_s), qPrintable(name->text()));
+        QVERIFY(lines.at(1).endsWith(u"…"_s));
+        for (const QString &line : lines)
+            QVERIFY(name->fontMetrics().horizontalAdvance(line) <= name->width());
+    }
+
     void aFailedProductRequestKeepsThePlaceholdersAndAsksNoServices()
     {
         testing::UiTestEnvironment env;

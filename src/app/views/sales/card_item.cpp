@@ -41,6 +41,25 @@ void paintCard(QWidget *card)
     painter.drawRoundedRect(card->rect(), cornerRadius, cornerRadius);
 }
 
+// The name on two lines at most, broken between words. A first word wider than the line, and
+// whatever does not fit on the second line, end in an ellipsis.
+QString fittedName(const QString &name, const QFontMetrics &metrics, int width)
+{
+    const QStringList words = name.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QString();
+    QString first = words.constFirst();
+    qsizetype next = 1;
+    while (next < words.size()
+           && metrics.horizontalAdvance(first + QLatin1Char(' ') + words.at(next)) <= width)
+        first += QLatin1Char(' ') + words.at(next++);
+    first = metrics.elidedText(first, Qt::ElideRight, width);
+    if (next == words.size())
+        return first;
+    const QString rest = words.sliced(next).join(QLatin1Char(' '));
+    return first + QLatin1Char('\n') + metrics.elidedText(rest, Qt::ElideRight, width);
+}
+
 void elevate(QWidget *card)
 {
     auto *shadow = new QGraphicsDropShadowEffect(card);
@@ -74,15 +93,11 @@ CardItem::CardItem(const QString &name, const QString &detail, const QUrl &image
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(2);
-    auto *nameLabel = whiteLabel(name, 19, true, "cardName", this);
-    nameLabel->setWordWrap(true);
-    // Two lines at most, so that a long name never runs under the price.
-    QFont nameFont = nameLabel->font();
-    nameFont.setPixelSize(19);
-    nameFont.setBold(true);
-    nameLabel->setMaximumHeight(QFontMetrics(nameFont).lineSpacing() * 2);
-    nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    column->addWidget(nameLabel);
+    m_nameLabel = whiteLabel(name, 19, true, "cardName", this);
+    m_nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The label follows the card's width; the name is fitted to it on each resize.
+    m_nameLabel->setMinimumWidth(1);
+    column->addWidget(m_nameLabel);
     column->addWidget(whiteLabel(QStringLiteral("R$") + amount.currencyTextWithoutSymbol(), 16,
                                  false, "cardPrice", this));
     column->addWidget(whiteLabel(detail, 15, true, "cardDetail", this));
@@ -115,6 +130,10 @@ void CardItem::resizeEvent(QResizeEvent *event)
     m_image->setGeometry(rect());
     m_image->lower();
     QAbstractButton::resizeEvent(event);
+    const QMargins margins = layout()->contentsMargins();
+    m_nameLabel->ensurePolished();
+    m_nameLabel->setText(fittedName(accessibleName(), m_nameLabel->fontMetrics(),
+                                    width() - margins.left() - margins.right()));
 }
 
 SearchCard::SearchCard(const QString &what, int width, QWidget *parent)

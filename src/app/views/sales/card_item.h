@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QUrl>
 
+class QLabel;
+
 #include <functional>
 
 namespace pdv {
@@ -35,6 +37,7 @@ protected:
 
 private:
     ui::NetImage *m_image;
+    QLabel *m_nameLabel = nullptr;
 };
 
 // The card that opens a picker: "Pesquisar" over what it searches.
