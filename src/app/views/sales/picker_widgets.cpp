@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pdv::sales {
@@ -127,6 +129,87 @@ QWidget *pickerPlaceholder(int columns)
         }
     }
     return placeholder;
+}
+
+QWidget *pickerScrollArea(const QString &objectName, QWidget *content)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(objectName);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumHeight(100);
+    scroll->setFixedHeight(500);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QGridLayout *pickerTable(QWidget *content)
+{
+    auto *grid = new QGridLayout(content);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(8);
+    grid->setColumnStretch(0, 1);
+    return grid;
+}
+
+QWidget *pickerQuantityCell(const QString &quantity, std::function<void()> onMinus,
+                            std::function<void()> onPlus)
+{
+    auto *cell = new QWidget;
+    auto *steps = new QHBoxLayout(cell);
+    steps->setContentsMargins(0, 0, 0, 0);
+    auto *text = new QLabel(quantity);
+    text->setObjectName(QStringLiteral("pickerQuantity"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setMinimumWidth(48);
+    if (!onMinus && !onPlus) {
+        steps->addWidget(text);
+        return cell;
+    }
+    QPushButton *minus = pickerStepButton(QStringLiteral("−"), QStringLiteral("pickerMinus"));
+    QPushButton *plus = pickerStepButton(QStringLiteral("+"), QStringLiteral("pickerPlus"));
+    QObject::connect(minus, &QPushButton::clicked, cell, std::move(onMinus));
+    QObject::connect(plus, &QPushButton::clicked, cell, std::move(onPlus));
+    steps->addWidget(minus);
+    steps->addWidget(text);
+    steps->addWidget(plus);
+    return cell;
+}
+
+PickerListView::PickerListView(const QString &objectName, QWidget *parent)
+    : QWidget(parent)
+    , m_column(new QVBoxLayout(this))
+{
+    setObjectName(objectName);
+    setMaximumHeight(550);
+    m_column->setContentsMargins(0, 0, 0, 0);
+}
+
+void PickerListView::setBody(QWidget *body)
+{
+    // The old body may hold the button whose click led here: it goes once that click is over,
+    // and leaves the tree at once so only the new rows are found.
+    if (m_body) {
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+    }
+    m_body = body;
+    m_column->addWidget(m_body);
+}
+
+void PickerListView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    QTimer::singleShot(loadingMilliseconds, this, [this] {
+        m_loading = false;
+        rebuild();
+    });
 }
 
 PickerNameCell::PickerNameCell(const QString &name, qint64 id, QWidget *parent)

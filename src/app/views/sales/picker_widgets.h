@@ -3,12 +3,17 @@
 #include "app/logic/money.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
+#include <functional>
 #include <optional>
 
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace pdv::ui {
 class AlertDialog;
@@ -38,6 +43,39 @@ QString pickerPriceText(Money price);
 
 // Ten blank rows of `columns` shimmering cells.
 QWidget *pickerPlaceholder(int columns);
+// The scrolling area around a list's rows or placeholder: 500 high, at least 100.
+QWidget *pickerScrollArea(const QString &objectName, QWidget *content);
+// The grid of a list's rows inside content; the name column takes the room left.
+QGridLayout *pickerTable(QWidget *content);
+// A row's quantity between its minus and plus; without them when onMinus and onPlus are empty.
+QWidget *pickerQuantityCell(const QString &quantity, std::function<void()> onMinus,
+                            std::function<void()> onPlus);
+
+// A picker's list area. It shows the loading placeholder for its first second on screen; each
+// change builds its body anew.
+class PickerListView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int loadingMilliseconds = 1000;
+
+    bool isLoading() const { return m_loading; }
+
+protected:
+    explicit PickerListView(const QString &objectName, QWidget *parent);
+
+    virtual void rebuild() = 0;
+    // Shows body in place of the one shown until now.
+    void setBody(QWidget *body);
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_loading = true;
+    bool m_shown = false;
+    QVBoxLayout *m_column;
+    QPointer<QWidget> m_body;
+};
 
 // A row's first cell: the name and, under it in grey, "COD: " and the id. The whole cell is
 // the button.

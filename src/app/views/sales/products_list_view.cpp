@@ -1,14 +1,9 @@
 #include "products_list_view.h"
 
-#include "picker_widgets.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace pdv::sales {
 
@@ -28,28 +23,11 @@ Quantity stockOf(const Product &product)
     return Quantity::fromNumber(product.available.value_or(0));
 }
 
-QScrollArea *scrollArea(QWidget *content)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("productsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumHeight(100);
-    scroll->setFixedHeight(500);
-    scroll->setWidget(content);
-    return scroll;
-}
-
 } // namespace
 
 ProductsListView::ProductsListView(QWidget *parent)
-    : QWidget(parent)
-    , m_column(new QVBoxLayout(this))
+    : PickerListView(QStringLiteral("productsListView"), parent)
 {
-    setObjectName(QStringLiteral("productsListView"));
-    setMaximumHeight(550);
-    m_column->setContentsMargins(0, 0, 0, 0);
     rebuild();
 }
 
@@ -75,36 +53,17 @@ void ProductsListView::setQuantity(qint64 productId, Quantity quantity)
     rebuild();
 }
 
-void ProductsListView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    QTimer::singleShot(loadingMilliseconds, this, [this] {
-        m_loading = false;
-        rebuild();
-    });
-}
-
 void ProductsListView::rebuild()
 {
-    // The old body may hold the button whose click led here: it goes once that click is over,
-    // and leaves the tree at once so only the new rows are found.
-    if (m_body) {
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    }
+    const QString scroll = QStringLiteral("productsScroll");
     if (m_searchText.isEmpty())
-        m_body = message(QStringLiteral("Digite o nome de um produto para pesquisar."));
+        setBody(message(QStringLiteral("Digite o nome de um produto para pesquisar.")));
     else if (m_products.isEmpty())
-        m_body = message(QStringLiteral("Nenhum resultado encontrado"));
-    else if (m_loading)
-        m_body = scrollArea(pickerPlaceholder(columns));
+        setBody(message(QStringLiteral("Nenhum resultado encontrado")));
+    else if (isLoading())
+        setBody(pickerScrollArea(scroll, pickerPlaceholder(columns)));
     else
-        m_body = scrollArea(table());
-    m_column->addWidget(m_body);
+        setBody(pickerScrollArea(scroll, table()));
 }
 
 QWidget *ProductsListView::message(const QString &text) const
@@ -121,11 +80,7 @@ QWidget *ProductsListView::table()
 {
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("productsTable"));
-    auto *grid = new QGridLayout(content);
-    grid->setContentsMargins(8, 8, 8, 8);
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(8);
-    grid->setColumnStretch(0, 1);
+    QGridLayout *grid = pickerTable(content);
     int row = 0;
     for (const Product &product : std::as_const(m_products)) {
         // Rows are keyed by the product's id: a record without one cannot be chosen.
@@ -154,25 +109,14 @@ void ProductsListView::addRow(QGridLayout *grid, int row, const Product &product
     price->setObjectName(QStringLiteral("pickerPrice"));
     grid->addWidget(price, row, 1);
 
-    auto *quantityCell = new QWidget;
-    auto *steps = new QHBoxLayout(quantityCell);
-    steps->setContentsMargins(0, 0, 0, 0);
-    auto *quantityText = new QLabel(chosen.text());
-    quantityText->setObjectName(QStringLiteral("pickerQuantity"));
-    quantityText->setAlignment(Qt::AlignCenter);
-    quantityText->setMinimumWidth(48);
-    if (weighed) {
-        steps->addWidget(quantityText);
-    } else {
-        QPushButton *minus = pickerStepButton(QStringLiteral("−"), QStringLiteral("pickerMinus"));
-        QPushButton *plus = pickerStepButton(QStringLiteral("+"), QStringLiteral("pickerPlus"));
-        connect(minus, &QPushButton::clicked, this, [this, product] { decrease(product); });
-        connect(plus, &QPushButton::clicked, this, [this, product] { increase(product); });
-        steps->addWidget(minus);
-        steps->addWidget(quantityText);
-        steps->addWidget(plus);
-    }
-    grid->addWidget(quantityCell, row, 2);
+    // A weighed product's quantity comes from the scale: it has no steps.
+    if (weighed)
+        grid->addWidget(pickerQuantityCell(chosen.text(), {}, {}), row, 2);
+    else
+        grid->addWidget(pickerQuantityCell(
+                            chosen.text(), [this, product] { decrease(product); },
+                            [this, product] { increase(product); }),
+                        row, 2);
 
     auto *stock = new QLabel(stockOf(product).stockText());
     stock->setObjectName(QStringLiteral("pickerStock"));

@@ -2,32 +2,28 @@
 
 #include "app/logic/quantity.h"
 #include "app/models/product.h"
+#include "picker_widgets.h"
 
 #include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 class QGridLayout;
-class QVBoxLayout;
 
 namespace pdv::sales {
 
 // The product picker's results: a message, the loading placeholder, or one row per product
 // with its name, price, quantity, stock and "Adicionar".
-class ProductsListView : public QWidget
+class ProductsListView : public PickerListView
 {
     Q_OBJECT
 
 public:
-    static constexpr int loadingMilliseconds = 1000;
     static constexpr int nameLength = 50;
 
     explicit ProductsListView(QWidget *parent = nullptr);
 
     void setResults(const QString &searchText, const QList<Product> &products);
-    bool isLoading() const { return m_loading; }
 
     // The quantity a product's row shows; a product seen for the first time starts at 1 when
     // it is in stock and at 0 otherwise. Kept for as long as the picker is open.
@@ -41,10 +37,9 @@ signals:
     void weighRequested(const Product &product, Quantity quantity);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void rebuild() override;
 
 private:
-    void rebuild();
     QWidget *message(const QString &text) const;
     QWidget *table();
     void addRow(QGridLayout *grid, int row, const Product &product);
@@ -54,10 +49,6 @@ private:
     QString m_searchText;
     QList<Product> m_products;
     QHash<qint64, Quantity> m_quantities;
-    bool m_loading = true;
-    bool m_shown = false;
-    QVBoxLayout *m_column;
-    QPointer<QWidget> m_body;
 };
 
 } // namespace pdv::sales
