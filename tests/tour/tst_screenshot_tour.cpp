@@ -5,6 +5,7 @@
 #include "app/views/home_page/home_page.h"
 #include "app/views/login_page/login_page.h"
 #include "app/views/sales/card_item.h"
+#include "app/views/sales/cart_table.h"
 #include "app/views/sales/discount_dialog.h"
 #include "app/views/sales/kg_modal.h"
 #include "app/views/sales/modal_products.h"
@@ -18,6 +19,7 @@
 #include "support/sign_in_answers.h"
 #include "support/signed_in_store.h"
 #include "support/ui_test_environment.h"
+#include "ui/money_field.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace pdv;
 using testing::FakeBackend;
@@ -69,6 +72,13 @@ QByteArray catalogueWithoutPhotos(const QString &fixture, const QString &photoKe
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("content"), items}})
         .toJson(QJsonDocument::Compact);
+}
+
+// The row action named name in the actions column of the cart's row.
+QToolButton *rowButton(const CartTable *table, int row, const QString &name)
+{
+    const QWidget *actions = table->cellWidget(row, 6);
+    return actions ? actions->findChild<QToolButton *>(name) : nullptr;
 }
 
 CardItem *cardNamed(const QWidget *page, const QString &name)
@@ -176,7 +186,32 @@ private slots:
         coffee.weightScale = true;
         SalesPage::addRow(coffee);
         QCOMPARE(page->cart().rows().size(), 3);
-        save(window, QStringLiteral("10-new-sale"));
+
+        // A discount on the shampoo through its dialog, shown filled in before it is applied.
+        auto *table = page->findChild<CartTable *>(QStringLiteral("cartTable"));
+        QTest::mouseClick(rowButton(table, 0, QStringLiteral("discount")), Qt::LeftButton);
+        auto *discount = qobject_cast<DiscountDialog *>(env.topDialog());
+        QVERIFY(discount);
+        discount->discountField()->clear();
+        QTest::keyClicks(discount->discountField(), QStringLiteral("500"));
+        QTest::keyClicks(discount->reasonField(), QStringLiteral("Cliente fiel"));
+        save(window, QStringLiteral("15-discount"));
+        QTest::mouseClick(discount->applyButton(), Qt::LeftButton);
+        QTRY_VERIFY(!env.topDialog());
+
+        // The brush service's courtesy.
+        QTest::mouseClick(rowButton(table, 1, QStringLiteral("courtesy")), Qt::LeftButton);
+        ui::AlertDialog *courtesy = env.topDialog();
+        QVERIFY(courtesy);
+        courtesy->findChild<QLineEdit *>(QStringLiteral("courtesyReason"))
+            ->insert(QStringLiteral("Aniversário"));
+        save(window, QStringLiteral("17-courtesy"));
+        QTest::mouseClick(courtesy->findChild<QPushButton *>(QStringLiteral("ownCourtesy")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!env.topDialog());
+        QTRY_VERIFY(!rowButton(table, 1, QStringLiteral("courtesy")));
+        QVERIFY(page->cart().row(1).isCourtesy());
+        QVERIFY(page->cart().row(0).discount.centavos() > 0);
 
         // Each dialog of the screen over it, closed again by the back action.
         const auto shoot = [&](ui::Overlay *dialog, const QString &name) {
@@ -196,9 +231,8 @@ private slots:
             QStringLiteral("13-professional-picker"));
         shoot(kGModal::open(1, Quantity::fromUnits(1), [](Quantity) {}),
               QStringLiteral("14-weight"));
-        shoot(DiscountDialog::open([](Money) {}, [](int) {}, [](const QString &) {},
-                                   Money::fromCentavos(0), Money::fromCentavos(6500), QString()),
-              QStringLiteral("15-discount"));
+        // The screen after the pickers have come and gone.
+        save(window, QStringLiteral("10-new-sale"));
         shoot(OpenCashModal::open(), QStringLiteral("16-open-register"));
     }
 };
