@@ -242,8 +242,8 @@ QList<std::pair<const char *, Endpoint>> endpoints()
               const QList<ApiService::SaleItemRequest> items{
                   {u"Product"_s, 207, 64.9, 0.125, 0.0, 8.1125},
                   {u"Service"_s, 31, 85.0, 1.0, 10.0, 75.0}};
-              const QList<ApiService::SalePaymentRequest> payments{{1, 20.0, u" "_s},
-                                                                   {3, 63.1125, u"3"_s}};
+              const QList<ApiService::SalePaymentRequest> payments{{1, 20.0, 0, u" "_s},
+                                                                   {3, 63.1125, 0, u"3"_s}};
               co_await ApiService::postSales(std::nullopt, 139.8, 149.8, 10.0, 317, 27, items,
                                              payments);
               co_return QString::number(SignedInState::idXML().value_or(-1));
@@ -262,7 +262,7 @@ QList<std::pair<const char *, Endpoint>> endpoints()
          {[]() -> QCoro::Task<QString> {
               const QList<ApiService::SaleItemRequest> items{
                   {u"Product"_s, 211, 32.5, 1.0, 0.0, 32.5}};
-              const QList<ApiService::SalePaymentRequest> payments{{4, 32.5, u" "_s}};
+              const QList<ApiService::SalePaymentRequest> payments{{4, 32.5, 0, u" "_s}};
               co_await ApiService::postSales(905, 32.5, 32.5, 0.0, 317, 44, items, payments);
               co_return QString::number(SignedInState::idXML().value_or(-1));
           },

@@ -125,7 +125,7 @@ qint64 postCashSale(std::optional<qint64> customerId)
     const qint64 cashier = openRegister();
     QList<ApiService::SaleItemRequest> items{{u"Product"_s, shampooId, 34.9, 2, 0, 69.8},
                                              {u"Service"_s, haircutId, 90, 1, 0, 90}};
-    QList<ApiService::SalePaymentRequest> payments{{cashMethodId, 170.0, u" "_s}};
+    QList<ApiService::SalePaymentRequest> payments{{cashMethodId, 170.0, 0, u" "_s}};
     resultOf(ApiService::postSales(customerId, 159.8, 159.8, 0, cashier, professionalId, items,
                                    payments));
     return *SignedInState::idXML();
@@ -511,7 +511,7 @@ void DevBackendTest::leavesNothingOfARefusedSale()
     // The first line would take stock; the second names a product that does not exist.
     QList<ApiService::SaleItemRequest> items{{u"Product"_s, shampooId, 34.9, 1, 0, 34.9},
                                              {u"Product"_s, 99999, 1, 1, 0, 1}};
-    QList<ApiService::SalePaymentRequest> payments{{cashMethodId, 35.9, u" "_s}};
+    QList<ApiService::SalePaymentRequest> payments{{cashMethodId, 35.9, 0, u" "_s}};
     QVERIFY(failureOf(ApiService::postSales(std::nullopt, 35.9, 35.9, 0, cashier, professionalId,
                                             items, payments)));
     QCOMPARE(stockOf(shampooId), stock);

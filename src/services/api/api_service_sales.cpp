@@ -79,7 +79,7 @@ QByteArray paymentsJson(const QList<SalePaymentRequest> &payments)
         elements.append(OrderedJson()
                             .add("payment_method_id", payment.paymentMethodId)
                             .add("amount", payment.amount)
-                            .add("change", 0)
+                            .add("change", payment.change)
                             .add("parcels", payment.parcels)
                             .toJson());
     }

@@ -35,7 +35,10 @@ struct SaleItemRequest
 struct SalePaymentRequest
 {
     qint64 paymentMethodId = 0;
+    // What was handed over.
     double amount = 0;
+    // What went back to the customer out of amount.
+    double change = 0;
     // The number of instalments in decimal digits, or a single blank without instalments.
     QString parcels;
 };
