@@ -1,6 +1,7 @@
 #include "sales_page.h"
 
 #include "app/logic/discount_rule.h"
+#include "app/controllers/sales_controller.h"
 #include "app/logic/payment_gate.h"
 #include "app/views/cashier/open_register_flow.h"
 #include "card_item.h"
@@ -12,6 +13,7 @@
 #include "modal_professional.h"
 #include "modal_services.h"
 #include "people_panel.h"
+#include "sales_modal.h"
 #include "quick_card_items.h"
 #include "quick_cards.h"
 #include "sales_notices.h"
@@ -378,6 +380,10 @@ void SalesPage::chooseProfessional()
 
 void SalesPage::realizarPagamento()
 {
+    // While this cart's sale is being posted it cannot be paid again.
+    if (const auto sales = ui::Container::instance().find<SalesController>();
+        sales && sales->isPosting())
+        return;
     const bool hasProfessional = m_professionalId.has_value();
     const bool hasOperator = m_operatorId.has_value();
     const bool hasRows = !m_cart.isEmpty();
@@ -391,7 +397,8 @@ void SalesPage::realizarPagamento()
         m_openRegister->requireOpenRegister();
         break;
     case PaymentStep::Payment:
-        // The payment dialog takes the cart from here once it is part of the program.
+        SalesModal::open([] {}, m_cart, *m_professionalId, *m_operatorId,
+                         *m_openRegister->openRegisterId(), m_customerId);
         break;
     }
 }

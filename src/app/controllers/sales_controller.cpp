@@ -1,0 +1,158 @@
+#include "sales_controller.h"
+
+#include "app/views/home_page/home_page.h"
+#include "services/storage/signed_in_state.h"
+#include "ui/feedback.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <exception>
+
+namespace pdv {
+
+namespace {
+
+void openNewSale()
+{
+    ui::Navigator::main()->replaceAll(new HomePage(HomePage::newSale));
+}
+
+// The new-sale screen comes back after the delay, unless the page under the card has gone by
+// then (a sign-out).
+void openNewSaleLater()
+{
+    QTimer::singleShot(SalesController::homeDelayMilliseconds, ui::Navigator::main()->current(),
+                       openNewSale);
+}
+
+QPushButton *cardButton(const QString &text, int width, const char *color, const char *name)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(QLatin1String(name));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(width, 38);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px "
+                                         "solid #79747e; border-radius: 19px; font-size: 14px; }"
+                                         "QPushButton:hover { background: #f3f0f4; }")
+                              .arg(QLatin1String(color)));
+    return button;
+}
+
+} // namespace
+
+void SalesController::create(std::optional<qint64> customerId, Money total, Money subtotal,
+                             Money discount, qint64 cashierId, qint64 salesmanId,
+                             QList<ApiService::SalePaymentRequest> payments,
+                             QList<ApiService::SaleItemRequest> items)
+{
+    if (m_posting)
+        return;
+    runCreate(customerId, total, subtotal, discount, cashierId, salesmanId, std::move(payments),
+              std::move(items));
+}
+
+QCoro::Task<> SalesController::runCreate(std::optional<qint64> customerId, Money total,
+                                         Money subtotal, Money discount, qint64 cashierId,
+                                         qint64 salesmanId,
+                                         QList<ApiService::SalePaymentRequest> payments,
+                                         QList<ApiService::SaleItemRequest> items)
+{
+    // The payment dialog has closed before the answer comes.
+    const auto self = keepAlive(this);
+    m_posting = true;
+    notify();
+    bool posted = false;
+    try {
+        posted = co_await ApiService::postSales(customerId, total.toNumber(), subtotal.toNumber(),
+                                                discount.toNumber(), cashierId, salesmanId,
+                                                std::move(items), std::move(payments));
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "The sale could not be posted:" << error.what();
+    }
+    m_posting = false;
+    if (posted)
+        showSuccess();
+    else
+        ui::Feedback::result(QStringLiteral("Erro"),
+                             QStringLiteral("Não foi possivel realizar a venda!"));
+    notify();
+}
+
+void SalesController::showSuccess()
+{
+    const qint64 saleId = SignedInState::idXML().value_or(0);
+    // Read now, not when the controller was made: the unit may have changed since.
+    const std::optional<bool> autoIssue = SignedInState::company().value_or(Company()).autoIssue;
+
+    QWidget *buttons = nullptr;
+    if (autoIssue == false) {
+        buttons = new QWidget;
+        buttons->setFixedWidth(470);
+        auto *row = new QHBoxLayout(buttons);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(16);
+        row->addWidget(cardButton(QStringLiteral(" EMITIR NFE"), 140, "#00374b", "issueButton"));
+        row->addWidget(
+            cardButton(QStringLiteral(" IMPRIMIR PEDIDO"), 155, "#00374b", "printButton"));
+        row->addWidget(cardButton(QStringLiteral("NOVA VENDA"), 135, "#505050", "newSaleButton"));
+    }
+    ui::Overlay *card = ui::Feedback::success(QStringLiteral("Venda concluída com sucesso!"),
+                                              std::nullopt, buttons);
+
+    if (buttons) {
+        // The card's buttons keep the controller while the card is up: the payment dialog that
+        // registered it has gone.
+        const auto self = keepAlive(this);
+        const QPointer<ui::Overlay> shown(card);
+        const auto closeThen = [shown, self, saleId](auto operation) {
+            if (shown)
+                shown->dismiss();
+            (self.get()->*operation)(saleId);
+            openNewSaleLater();
+        };
+        connect(buttons->findChild<QPushButton *>(QStringLiteral("issueButton")),
+                &QPushButton::clicked, card, [closeThen] { closeThen(&SalesController::emitNfe); });
+        connect(buttons->findChild<QPushButton *>(QStringLiteral("printButton")),
+                &QPushButton::clicked, card,
+                [closeThen] { closeThen(&SalesController::printCupom); });
+        connect(buttons->findChild<QPushButton *>(QStringLiteral("newSaleButton")),
+                &QPushButton::clicked, card, openNewSale);
+        return;
+    }
+    if (autoIssue == true)
+        emitNfe(saleId);
+    openNewSaleLater();
+}
+
+QCoro::Task<> SalesController::emitNfe(qint64 saleId)
+{
+    const auto self = keepAlive(this);
+    try {
+        const Sale sale = co_await ApiService::getSale(saleId);
+        // The fiscal receipt is issued from this sale once the fiscal road is part of the
+        // program.
+        Q_UNUSED(sale);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "The sale to issue could not be loaded:" << error.what();
+    }
+}
+
+QCoro::Task<> SalesController::printCupom(qint64 saleId)
+{
+    const auto self = keepAlive(this);
+    try {
+        const Sale sale = co_await ApiService::getSale(saleId);
+        // The order receipt is printed from this sale once printing is part of the program.
+        Q_UNUSED(sale);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "The sale to print could not be loaded:" << error.what();
+    }
+}
+
+} // namespace pdv

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/logic/money.h"
+#include "services/api/api_service_sales.h"
+#include "ui/container.h"
+
+#include <QList>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace pdv {
+
+// Every action on a sale: posting it, then its fiscal receipt and its order receipt. It keeps
+// no data of its own; each operation tells the user its outcome.
+class SalesController : public ui::Controller
+{
+    Q_OBJECT
+
+public:
+    using ui::Controller::Controller;
+
+    // How long the success card, or the card's issue and print, keep the screen before the
+    // new-sale screen comes back.
+    static constexpr int homeDelayMilliseconds = 2000;
+
+    // Posts a finished sale and returns at once; the success card follows the backend's answer.
+    // While a sale is being posted another one is refused, so one cart is never posted twice.
+    void create(std::optional<qint64> customerId, Money total, Money subtotal, Money discount,
+                qint64 cashierId, qint64 salesmanId, QList<ApiService::SalePaymentRequest> payments,
+                QList<ApiService::SaleItemRequest> items);
+    bool isPosting() const { return m_posting; }
+
+    // Issues the sale's fiscal receipt; returns at once.
+    QCoro::Task<> emitNfe(qint64 saleId);
+    // Prints the sale's order receipt; returns at once.
+    QCoro::Task<> printCupom(qint64 saleId);
+
+private:
+    QCoro::Task<> runCreate(std::optional<qint64> customerId, Money total, Money subtotal,
+                            Money discount, qint64 cashierId, qint64 salesmanId,
+                            QList<ApiService::SalePaymentRequest> payments,
+                            QList<ApiService::SaleItemRequest> items);
+    void showSuccess();
+
+    bool m_posting = false;
+};
+
+} // namespace pdv
