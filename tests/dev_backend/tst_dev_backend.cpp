@@ -119,13 +119,13 @@ qint64 openRegister()
     return *resultOf(ApiService::checkCashier()).constFirst().id;
 }
 
-// Two shampoos and a haircut, paid in cash with 10,20 handed over beyond the total.
+// Two shampoos and a haircut paid in cash: 170,00 handed over, 10,20 given back.
 qint64 postCashSale(std::optional<qint64> customerId)
 {
     const qint64 cashier = openRegister();
     QList<ApiService::SaleItemRequest> items{{u"Product"_s, shampooId, 34.9, 2, 0, 69.8},
                                              {u"Service"_s, haircutId, 90, 1, 0, 90}};
-    QList<ApiService::SalePaymentRequest> payments{{cashMethodId, 170.0, 0, u" "_s}};
+    QList<ApiService::SalePaymentRequest> payments{{cashMethodId, 170.0, 10.2, u" "_s}};
     resultOf(ApiService::postSales(customerId, 159.8, 159.8, 0, cashier, professionalId, items,
                                    payments));
     return *SignedInState::idXML();
@@ -397,8 +397,11 @@ void DevBackendTest::acceptsTheClientsUnusualBodies()
     Environment environment;
     signIn();
     const qint64 cashier = openRegister();
-    // A counter sale: customer null, a blank for instalments, change 0.
+    // A counter sale: customer null, a blank for instalments.
     QVERIFY(postCashSale(std::nullopt) > 0);
+    // A sale of courtesies: nothing to pay, no payment.
+    QVERIFY(resultOf(ApiService::postSales(std::nullopt, 0, 0, 0, cashier, professionalId,
+                                           {{u"Service"_s, haircutId, 0, 1, 0, 0}}, {})));
     // An expense without a category.
     QVERIFY(resultOf(ApiService::postEntries(0, QString(), 12.5)));
     // A withdrawal with an empty description.

@@ -194,7 +194,7 @@ SalePaymentDraft salePayment(const BodyReader &payment)
     SalePaymentDraft draft;
     draft.methodId = payment.integer("payment_method_id");
     draft.amount = centsFrom(payment.number("amount"));
-    payment.number("change");
+    draft.change = centsFrom(payment.number("change"));
     // The client sends a single blank for a payment without instalments.
     const QString parcels = payment.text("parcels").trimmed();
     if (!parcels.isEmpty()) {
@@ -205,6 +205,8 @@ SalePaymentDraft salePayment(const BodyReader &payment)
     }
     if (draft.amount <= 0)
         refuse(422, u"O valor de cada pagamento deve ser maior que zero."_s);
+    if (draft.change < 0 || draft.change > draft.amount)
+        refuse(422, u"O troco de um pagamento deve estar entre zero e o valor pago."_s);
     return draft;
 }
 
@@ -237,7 +239,8 @@ Reply postSale(Context &context)
         refuse(422, u"O profissional %1 não atende nesta unidade."_s.arg(draft.salesmanId));
     if (draft.lines.isEmpty())
         refuse(422, u"A venda precisa de ao menos um item."_s);
-    if (draft.payments.isEmpty())
+    // A sale of courtesies costs nothing and is paid with nothing.
+    if (draft.payments.isEmpty() && draft.total > 0)
         refuse(422, u"A venda precisa de ao menos um pagamento."_s);
 
     const QJsonObject sale = recordSale(context.state, draft);

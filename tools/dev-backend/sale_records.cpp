@@ -56,18 +56,12 @@ void takeFromStock(DevBackendState &state, qint64 productId, qint64 thousandths)
 
 void bookPaymentEntries(DevBackendState &state, const QJsonObject &sale)
 {
-    qint64 changeLeft = changeOf(sale);
     for (const QJsonValue &value : sale.value("payments"_L1).toArray()) {
         const QJsonObject payment = value.toObject();
         const qint64 methodId = payment.value("payment_method_id"_L1).toInteger();
-        const QJsonObject method = *state.find(u"payment_methods"_s, methodId);
-        qint64 amount = payment.value("amount"_L1).toInteger();
-        // The change leaves the drawer as cash: it comes off the cash the customer handed over.
-        if (method.value("sefaz_id"_L1).toString() == "01"_L1) {
-            const qint64 returned = std::min(changeLeft, amount);
-            amount -= returned;
-            changeLeft -= returned;
-        }
+        // The change leaves the drawer: the register keeps what was handed over less it.
+        const qint64 amount =
+            payment.value("amount"_L1).toInteger() - payment.value("change"_L1).toInteger();
         const qint64 at = sale.value("created_at"_L1).toInteger();
         state.put(u"entries"_s, QJsonObject{{"id"_L1, state.nextId(u"entries"_s)},
                                             {"unit_id"_L1, sale.value("unit_id"_L1)},
@@ -153,6 +147,7 @@ QJsonObject recordSale(DevBackendState &state, const SaleDraft &draft)
         payments.append(QJsonObject{{"id"_L1, state.nextId(u"sale_payments"_s)},
                                     {"payment_method_id"_L1, payment.methodId},
                                     {"amount"_L1, payment.amount},
+                                    {"change"_L1, payment.change},
                                     {"parcels"_L1, orNull(payment.parcels)}});
     }
 
@@ -204,10 +199,10 @@ QJsonObject cancelSale(DevBackendState &state, QJsonObject sale, qint64 userId,
 
 qint64 changeOf(const QJsonObject &sale)
 {
-    qint64 paid = 0;
+    qint64 change = 0;
     for (const QJsonValue &payment : sale.value("payments"_L1).toArray())
-        paid += payment.toObject().value("amount"_L1).toInteger();
-    return std::max<qint64>(0, paid - sale.value("total"_L1).toInteger());
+        change += payment.toObject().value("change"_L1).toInteger();
+    return change;
 }
 
 QString userName(const DevBackendState &state, qint64 userId)

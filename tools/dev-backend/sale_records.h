@@ -25,7 +25,9 @@ struct SaleLine
 struct SalePaymentDraft
 {
     qint64 methodId = 0;
+    // What the customer handed over, and what went back to them out of it.
     qint64 amount = 0;
+    qint64 change = 0;
     std::optional<qint64> parcels;
 };
 

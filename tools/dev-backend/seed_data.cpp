@@ -457,7 +457,7 @@ void seedWeekOfSales(DevBackendState &state, qint64 unit, const QDate &today, in
             // Cash is often handed over rounded up to the next ten.
             const qint64 handed = method == 1 ? (draft.total + 999) / 1000 * 1000 : draft.total;
             draft.payments.append(
-                {method, handed,
+                {method, handed, handed - draft.total,
                  method == 2 ? std::optional<qint64>(serial % 3 + 1) : std::nullopt});
             draft.createdAt = localTime(day, 10 + slot * 2, (serial * 17) % 60);
             recordSale(state, draft);
