@@ -6,26 +6,32 @@
 #include "app/views/login_page/login_page.h"
 #include "app/views/sales/card_item.h"
 #include "app/views/sales/cart_table.h"
+#include "app/views/sales/credit_dialog.h"
 #include "app/views/sales/discount_dialog.h"
 #include "app/views/sales/kg_modal.h"
 #include "app/views/sales/modal_products.h"
 #include "app/views/sales/modal_professional.h"
 #include "app/views/sales/modal_services.h"
+#include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
 #include "app/views/set_company/company_selection_dialog.h"
 #include "app/widgets/velmiran_submit_button.h"
 #include "app/widgets/velmiran_text_form_field.h"
+#include "services/storage/signed_in_state.h"
 #include "support/fixtures.h"
 #include "support/sign_in_answers.h"
 #include "support/signed_in_store.h"
 #include "support/ui_test_environment.h"
 #include "ui/money_field.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -79,6 +85,55 @@ QToolButton *rowButton(const CartTable *table, int row, const QString &name)
 {
     const QWidget *actions = table->cellWidget(row, 6);
     return actions ? actions->findChild<QToolButton *>(name) : nullptr;
+}
+
+const QList<std::pair<QString, QColor>> brandColours{
+    {QStringLiteral("Visa"), QColor(QRgb(0xFF1A1F71))},  {QStringLiteral("Master"), QColor(QRgb(0xFFEB001B))},
+    {QStringLiteral("Elo"), QColor(QRgb(0xFF000000))},   {QStringLiteral("Amex"), QColor(QRgb(0xFF2E77BC))},
+    {QStringLiteral("Hiper"), QColor(QRgb(0xFFB3131B))}, {QStringLiteral("Diners"), QColor(QRgb(0xFF0079BE))},
+    {QStringLiteral("Cabal"), QColor(QRgb(0xFF00A19A))}, {QStringLiteral("Sorocred"), QColor(QRgb(0xFF6A1B9A))},
+};
+
+// A brand's picture: its name on its colour.
+QByteArray brandPicture(const QString &name, const QColor &colour)
+{
+    QImage image(200, 128, QImage::Format_ARGB32);
+    image.fill(colour);
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(34);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, name);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+QByteArray cardBrands(const QUrl &backend)
+{
+    QJsonArray brands;
+    qint64 id = 0;
+    for (const auto &[name, colour] : brandColours) {
+        brands.append(QJsonObject{
+            {QStringLiteral("id"), ++id},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("image_url"),
+             backend.resolved(QUrl(QStringLiteral("/brands/%1.png").arg(name.toLower())))
+                 .toString()}});
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("content"), brands}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QByteArray paymentMethods()
+{
+    return R"({"content":[{"id":1,"name":"Dinheiro"},{"id":2,"name":"Cartão de Débito"},)"
+           R"({"id":3,"name":"Cartão de Crédito"},{"id":4,"name":"Pix"}]})";
 }
 
 CardItem *cardNamed(const QWidget *page, const QString &name)
@@ -234,6 +289,63 @@ private slots:
         // The screen after the pickers have come and gone.
         save(window, QStringLiteral("10-new-sale"));
         shoot(OpenCashModal::open(), QStringLiteral("16-open-register"));
+
+        paySale(env, page);
+    }
+
+private:
+    // The cart of the new-sale screen paid by card in three instalments and in cash above
+    // what was still due, then posted.
+    void paySale(testing::UiTestEnvironment &env, SalesPage *page)
+    {
+        QWidget *window = env.window.get();
+        Company unit;
+        unit.id = 12;
+        unit.state = QStringLiteral("SP");
+        unit.autoIssue = false;
+        SignedInState::setCompany(unit);
+        env.backend.on("GET", QStringLiteral("/cms/v1/payment_methods/list"),
+                       FakeBackend::json(200, paymentMethods()));
+        env.backend.on("GET", QStringLiteral("/cms/v1/payment_method_flags/list"),
+                       FakeBackend::json(200, cardBrands(env.backend.url())));
+        for (const auto &[name, colour] : brandColours)
+            env.backend.on("GET", QStringLiteral("/brands/%1.png").arg(name.toLower()),
+                           FakeBackend::Answer{200, brandPicture(name, colour), "image/png", {}});
+        env.backend.on("POST", QStringLiteral("/cms/v1/pos"),
+                       FakeBackend::json(201, R"({"content":{"id":4822}})"));
+
+        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("payButton")),
+                          Qt::LeftButton);
+        auto *payment = qobject_cast<SalesModal *>(env.topDialog());
+        QVERIFY(payment);
+        QTRY_VERIFY(payment->methodButton(QStringLiteral("Dinheiro")));
+
+        payment->amountField()->selectAll();
+        QTest::keyClicks(payment->amountField(), QStringLiteral("5000"));
+        QTest::mouseClick(payment->methodButton(QStringLiteral("Cartão de Crédito")),
+                          Qt::LeftButton);
+        auto *card = qobject_cast<CreditDialog *>(env.topDialog());
+        QVERIFY(card);
+        QTRY_COMPARE(card->brandTiles().size(), 8);
+        QTest::mouseClick(card->brandTiles().at(1), Qt::LeftButton);
+        QTest::mouseClick(card->increaseButton(), Qt::LeftButton);
+        QTest::mouseClick(card->increaseButton(), Qt::LeftButton);
+        QTest::keyClicks(card->nsuField(), QStringLiteral("004512"));
+        QTest::qWait(300); // the brand pictures
+        save(window, QStringLiteral("19-card"));
+        QTest::mouseClick(card->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(env.topDialog(), payment);
+
+        payment->amountField()->selectAll();
+        QTest::keyClicks(payment->amountField(), QStringLiteral("5000"));
+        QTest::mouseClick(payment->methodButton(QStringLiteral("Dinheiro")), Qt::LeftButton);
+        QVERIFY(payment->session().change());
+        save(window, QStringLiteral("18-payment"));
+
+        QTest::mouseClick(payment->finishButton(), Qt::LeftButton);
+        QTRY_COMPARE(env.topDialog() ? env.topDialog()->objectName() : QString(),
+                     QStringLiteral("successCard"));
+        save(window, QStringLiteral("20-sale-posted"));
     }
 };
 

@@ -152,6 +152,8 @@ QWidget *SalesModal::buildAmountArea()
     column->addLayout(amountRow);
 
     auto *methods = new QWidget;
+    methods->setObjectName(QStringLiteral("paymentMethodGrid"));
+    methods->setStyleSheet(QStringLiteral("#paymentMethodGrid { background: transparent; }"));
     m_methodGrid = new QGridLayout(methods);
     m_methodGrid->setContentsMargins(0, 0, 0, 0);
     m_methodGrid->setSpacing(12);
@@ -159,6 +161,7 @@ QWidget *SalesModal::buildAmountArea()
     scroll->setObjectName(QStringLiteral("paymentMethods"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(methods);
     column->addWidget(scroll, 1);
     return area;
@@ -333,8 +336,10 @@ void SalesModal::proposeRemaining()
         m_amount->setText(due ? m_session.proposal() : QStringLiteral("0,00"));
     }
     refresh();
+    // Ready to be typed over.
     m_amount->setFocus();
-    QTimer::singleShot(0, m_amount, &QLineEdit::selectAll);
+    if (due)
+        QTimer::singleShot(0, m_amount, &QLineEdit::selectAll);
 }
 
 void SalesModal::finish()
