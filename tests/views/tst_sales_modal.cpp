@@ -250,6 +250,13 @@ private slots:
         QVERIFY(!dialog->amountField()->isReadOnly());
         QVERIFY(!dialog->finishButton()->isEnabled());
         QCOMPARE(enabledMethods(dialog), allMethods);
+
+        // A tap on the amount selects it whole.
+        QTRY_VERIFY(dialog->amountField()->hasSelectedText());
+        dialog->amountField()->deselect();
+        QTest::mouseClick(dialog->amountField(), Qt::LeftButton);
+        QVERIFY(!dialog->amountField()->hasSelectedText());
+        QTRY_COMPARE(dialog->amountField()->selectedText(), u"95,00"_s);
     }
 
     void aCreditCardPaymentTakesItsInstalments()

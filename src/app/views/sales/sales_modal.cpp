@@ -8,6 +8,7 @@
 #include "ui/overlay_host.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,6 +104,7 @@ SalesModal::SalesModal(std::function<void()> onComplete, const Cart &cart, qint6
 
     // The whole amount due is proposed, ready to be typed over.
     connect(m_amount, &QLineEdit::textChanged, this, &SalesModal::refresh);
+    m_amount->installEventFilter(this);
     proposeRemaining();
     showPayments();
     fetchPaymentMethods();
@@ -117,6 +119,14 @@ ui::Overlay *SalesModal::open(std::function<void()> onComplete, const Cart &cart
     connect(dialog, &SalesModal::finished, overlay, &ui::Overlay::dismiss);
     dialog->setFocus();
     return overlay;
+}
+
+bool SalesModal::eventFilter(QObject *watched, QEvent *event)
+{
+    // A tap on the amount selects all of it, so what is typed replaces it.
+    if (watched == m_amount && event->type() == QEvent::MouseButtonRelease)
+        QTimer::singleShot(0, m_amount, &QLineEdit::selectAll);
+    return ui::AlertDialog::eventFilter(watched, event);
 }
 
 QPushButton *SalesModal::methodButton(const QString &name) const

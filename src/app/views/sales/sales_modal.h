@@ -52,6 +52,9 @@ signals:
     // "Finalizar venda" and "Cancelar" both close the dialog.
     void finished();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *buildAmountArea();
     QWidget *buildSummary();
