@@ -23,19 +23,27 @@ const QColor avatarGrey(0xBD, 0xBD, 0xBD);
 const QColor errorIconColour(0, 0, 0, 222);
 constexpr int errorIconSize = 24;
 
-// One manager and one cache for every picture of the program. It belongs to the application
-// object, so it is gone before Qt's network stack is torn down at exit.
+QPointer<QNetworkAccessManager> imageManager;
+
+void deleteImageNetwork()
+{
+    delete imageManager;
+}
+
+// One manager and one cache for every picture of the program. It goes while the application
+// object is still whole: deleted as one of its children, after its destructor has run, the
+// manager's connection thread could still deliver an event to it.
 QNetworkAccessManager *imageNetwork()
 {
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-        auto *cache = new QNetworkDiskCache(manager);
+    if (!imageManager) {
+        imageManager = new QNetworkAccessManager;
+        qAddPostRoutine(deleteImageNetwork);
+        auto *cache = new QNetworkDiskCache(imageManager);
         cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                                  QStringLiteral("/images"));
-        manager->setCache(cache);
+        imageManager->setCache(cache);
     }
-    return manager;
+    return imageManager;
 }
 
 bool isLoadable(const QUrl &url)
