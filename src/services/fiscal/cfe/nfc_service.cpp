@@ -1,5 +1,6 @@
 #include "nfc_service.h"
 
+#include "document_parts.h"
 #include "sat_test_environment.h"
 #include "services/config/settings.h"
 #include "services/fiscal/decimal_text.h"
@@ -19,36 +20,12 @@ namespace pdv {
 namespace {
 
 using Xml = XmlParserService;
+using namespace documents;
 
 const QString layoutVersion = u"0.07"_s;
 const QString cashRegisterNumber = u"001"_s;
 const QString zeroAmount = u"0.00"_s;
 const QString productType = u"Product"_s;
-
-QString digitsOf(const QString &text)
-{
-    QString digits;
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9')
-            digits += c;
-    }
-    return digits;
-}
-
-QVariant orAbsent(const std::optional<QString> &value)
-{
-    return value ? QVariant(*value) : QVariant();
-}
-
-QVariant orAbsent(const std::optional<qint64> &value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
-
-QVariant digitsOrAbsent(const std::optional<QString> &value)
-{
-    return value ? QVariant(digitsOf(*value)) : QVariant();
-}
 
 // Who issues the document: the software house, the application's signature and the emitter.
 struct Issuer
@@ -93,22 +70,6 @@ QVariantMap emitter(const Issuer &issuer)
                                        Xml::textElement(u"cRegTribISSQN"_s, u"1"_s),
                                        Xml::textElement(u"indRatISSQN"_s, u"N"_s),
                                    });
-}
-
-// The buyer is told by the number of digits of the tax id, whatever punctuation it was typed
-// with; anything that is neither a CPF nor a CNPJ makes a counter sale.
-QVariantMap dest(const Sale &sale)
-{
-    const QString digits = digitsOf(sale.customerFederalTaxId.value_or(QString()));
-    const QVariant name = sale.customer ? QVariant(sale.customer->toUpper()) : QVariant();
-    if (digits.size() == 11 || digits.size() == 14) {
-        const QString kind = digits.size() == 11 ? u"CPF"_s : u"CNPJ"_s;
-        return Xml::element(u"dest"_s, QVariantList{
-                                           Xml::textElement(kind, digits),
-                                           Xml::textElement(u"xNome"_s, name),
-                                       });
-    }
-    return Xml::element(u"dest"_s, QVariantList{Xml::textElement(u"CPF"_s, QString())});
 }
 
 QVariantMap prod(const SaleItem &item, const Product &product)

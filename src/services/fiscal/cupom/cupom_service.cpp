@@ -1,0 +1,142 @@
+#include "cupom_service.h"
+
+#include "app/logic/money.h"
+#include "app/logic/number_text.h"
+#include "services/fiscal/cfe/document_parts.h"
+#include "services/fiscal/cfe/sat_test_environment.h"
+#include "services/fiscal/decimal_text.h"
+#include "services/fiscal/xml/xml_parser_service.h"
+#include "services/storage/signed_in_state.h"
+
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pdv {
+
+namespace {
+
+using Xml = XmlParserService;
+using namespace documents;
+
+const QString layoutVersion = u"0.07"_s;
+const QString zeroAmount = u"0.00"_s;
+// The company a unit outside production prints, beside the SAT test CNPJ and IE.
+const QString testCompany = u"TARVIK"_s;
+const QString otherPayment = u"Outros"_s;
+
+QVariantMap emitter(const Company &unit)
+{
+    const bool production = unit.envId == 1;
+    const QVariant cnpj = production ? digitsOrAbsent(unit.federalTaxId)
+                                     : QString::fromLatin1(SatTestEnvironment::emitterCnpj);
+    const QVariant ie = production ? digitsOrAbsent(unit.stateTaxId)
+                                   : QString::fromLatin1(SatTestEnvironment::emitterIe);
+    const QVariant company = production ? orAbsent(unit.name) : QVariant(testCompany);
+    return Xml::element(u"emit"_s, QVariantList{
+                                       Xml::textElement(u"CNPJ"_s, cnpj),
+                                       Xml::textElement(u"IE"_s, ie),
+                                       Xml::textElement(u"company"_s, company),
+                                       Xml::textElement(u"cRegTribISSQN"_s, u"1"_s),
+                                       Xml::textElement(u"indRatISSQN"_s, u"N"_s),
+                                   });
+}
+
+qint64 unitsOf(const QString &text, int places)
+{
+    const std::optional<qint64> units = DecimalText::units(text, places);
+    if (!units)
+        throw std::overflow_error("A value of the sale is too large for its order receipt.");
+    return *units;
+}
+
+// What the line comes to, from the texts its det states: qCom times vUnCom rounded once to
+// centavos, less vDesc. The backend's subtotal of a line is already net of its discount, so
+// it cannot serve here.
+QString lineTotal(const QString &quantity, const QString &unitPrice, const QString &discount)
+{
+    qint64 scaled = 0;
+    if (__builtin_mul_overflow(unitsOf(quantity, DecimalText::quantityPlaces),
+                               unitsOf(unitPrice, DecimalText::amountPlaces), &scaled)) {
+        throw std::overflow_error("A line's value does not fit in centavos.");
+    }
+    const Money gross =
+        Money::fromCentavos(DecimalText::roundedUnits(scaled, DecimalText::quantityPlaces));
+    return (gross - Money::fromCentavos(unitsOf(discount, DecimalText::amountPlaces)))
+        .decimalText();
+}
+
+QVariantMap prod(const SaleItem &item)
+{
+    const QString quantity = DecimalText::quantity(item.qty);
+    const QString unitPrice = DecimalText::amount(item.amount);
+    const QString discount = DecimalText::amount(item.discount);
+    return Xml::element(u"prod"_s,
+                        QVariantList{
+                            Xml::textElement(u"cProd"_s, orAbsent(item.itemId)),
+                            Xml::textElement(u"xProd"_s, orAbsent(item.itemName)),
+                            Xml::textElement(u"qCom"_s, quantity),
+                            Xml::textElement(u"vUnCom"_s, unitPrice),
+                            Xml::textElement(u"indRegra"_s, u"A"_s),
+                            Xml::textElement(u"vDesc"_s, discount),
+                            Xml::textElement(u"vOutro"_s, zeroAmount),
+                            Xml::textElement(u"vItem"_s, lineTotal(quantity, unitPrice, discount)),
+                        });
+}
+
+QVariant methodName(const std::optional<QString> &name)
+{
+    if (!name)
+        return QVariant();
+    return name->size() < 2 ? otherPayment : *name;
+}
+
+} // namespace
+
+QString cupomService::saleXml(const Sale &sale)
+{
+    const Company unit = SignedInState::company().value_or(Company());
+    const XmlAttributes version{{u"versaoDadosEnt"_s, layoutVersion}};
+    const QVariantMap total =
+        Xml::element(u"total"_s, QVariantList{
+                                     Xml::textElement(u"vProd"_s, floatingPointText(sale.subtotal)),
+                                     Xml::textElement(u"vDesc"_s, floatingPointText(sale.discount)),
+                                     Xml::textElement(u"vNF"_s, floatingPointText(sale.total)),
+                                 });
+    const QVariantMap document = Xml::element(u"Cupom"_s, Xml::element(u"infCFe"_s,
+                                                                       QVariantList{
+                                                                           emitter(unit),
+                                                                           dest(sale),
+                                                                           items(sale),
+                                                                           total,
+                                                                           payments(sale),
+                                                                       },
+                                                                       version));
+    return Xml::hashToXmlString(document);
+}
+
+QVariantList cupomService::items(const Sale &sale)
+{
+    QVariantList elements;
+    qint64 number = 0;
+    for (const SaleItem &item : sale.saleItems) {
+        const XmlAttributes itemNumber{{u"nItem"_s, QVariant::fromValue(++number)}};
+        elements.append(Xml::element(u"det"_s, prod(item), itemNumber));
+    }
+    return elements;
+}
+
+QVariantMap cupomService::payments(const Sale &sale)
+{
+    QVariantList methods;
+    for (const SalePayment &payment : sale.salePayments) {
+        methods.append(Xml::element(
+            u"MP"_s, QVariantList{
+                         Xml::textElement(u"cMP"_s, methodName(payment.paymentMethodName)),
+                         Xml::textElement(u"vMP"_s, DecimalText::amount(payment.amount)),
+                     }));
+    }
+    return Xml::element(u"pgto"_s, methods);
+}
+
+} // namespace pdv

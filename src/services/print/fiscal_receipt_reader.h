@@ -1,0 +1,15 @@
+#pragma once
+
+#include "fiscal_receipt.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace pdv::print {
+
+// Reads a CF-e (root CFe) or an NFC-e (root nfeProc holding NFe, or NFe) into what its printed
+// receipt shows; none for any other document or one that is not well-formed XML.
+std::optional<FiscalReceipt> readFiscalReceipt(const QString &xml);
+
+} // namespace pdv::print

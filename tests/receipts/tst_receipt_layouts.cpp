@@ -1,0 +1,214 @@
+#include "app/widgets/custom_printer.h"
+#include "app/widgets/nota_sem_valor.h"
+#include "golden.h"
+#include "services/print/receipt_render.h"
+
+#include <QTest>
+
+using namespace pdv;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QDateTime printedAt(QDate(2026, 12, 16), QTime(10, 15, 42));
+
+QVariantMap product(const QString &name, const QString &quantity, const QString &price,
+                    const QString &discount, const QString &total)
+{
+    QVariantMap prod{
+        {u"xProd"_s, name}, {u"qCom"_s, quantity}, {u"vUnCom"_s, price}, {u"vItem"_s, total}};
+    if (!discount.isNull())
+        prod.insert(u"vDesc"_s, discount);
+    return {{u"prod"_s, prod}};
+}
+
+// An order-receipt map as the order-receipt document reads: single elements are maps, repeated
+// ones lists.
+QVariantMap orderReceipt(const QVariant &items, const QVariant &payments,
+                         const QString &taxId = u"12345678909"_s)
+{
+    QVariantMap info{
+        {u"emit"_s, QVariantMap{{u"CNPJ"_s, u"08238299000129"_s},
+                                {u"company"_s, u"Studio Ipê Beleza - Pinheiros"_s}}},
+        {u"dest"_s, QVariantMap{{u"CPF"_s, taxId}}},
+        {u"det"_s, items},
+        {u"total"_s,
+         QVariantMap{{u"vProd"_s, u"107.5"_s}, {u"vDesc"_s, u"5.0"_s}, {u"vNF"_s, u"102.5"_s}}},
+    };
+    if (payments.isValid())
+        info.insert(u"pgto"_s, QVariantMap{{u"MP"_s, payments}});
+    return {{u"Cupom"_s, QVariantMap{{u"infCFe"_s, info}}}};
+}
+
+QVariantMap payment(const QString &name, const QString &amount)
+{
+    return {{u"cMP"_s, name}, {u"vMP"_s, amount}};
+}
+
+QString orderText(const QVariantMap &receipt)
+{
+    return print::paperText(print::readPaper(CupomPrinter().bufferDanfe(receipt, printedAt)));
+}
+
+print::FiscalReceipt fiscalReceipt(const QString &kind)
+{
+    print::FiscalReceipt receipt;
+    receipt.kind = kind;
+    receipt.emitterName = u"STUDIO IPE BELEZA LTDA"_s;
+    receipt.emitterCnpj = u"08238299000129"_s;
+    receipt.street = u"Rua dos Pinheiros"_s;
+    receipt.number = u"1200"_s;
+    receipt.receiptNumber = u"000123"_s;
+    receipt.items = {{u"Corte feminino"_s, u"1.0000"_s, u"85.00"_s, std::nullopt, u"85.00"_s}};
+    receipt.subtotal = u"85.00"_s;
+    receipt.total = u"85.00"_s;
+    receipt.payments = QList<print::FiscalReceiptPayment>{{u"Dinheiro"_s, u"90.00"_s}};
+    receipt.change = u"5.00"_s;
+    receipt.accessKey = u"35261208238299000129590001234560001234567890"_s;
+    receipt.qrText = u"35261208238299000129590001234560001234567890|20261216093000|85.00||sig"_s;
+    return receipt;
+}
+
+QString fiscalText(const print::FiscalReceipt &receipt)
+{
+    return print::paperText(print::readPaper(CustomPrinter().bufferDanfe(receipt, printedAt)));
+}
+
+} // namespace
+
+class ReceiptLayoutsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void anOrderOfOneItemAndOnePayment()
+    {
+        const QVariantMap receipt = orderReceipt(
+            product(u"Escova progressiva"_s, u"1.0000"_s, u"240.00"_s, u"0.00"_s, u"240.00"_s),
+            payment(u"Pix"_s, u"240.00"_s));
+        QVERIFY(testing::matchesGolden(u"order-one-item"_s, orderText(receipt)));
+    }
+
+    void orderRowsFollowTheDocument()
+    {
+        const QVariantList items{
+            product(u"Shampoo hidratante"_s, u"3.0000"_s, u"32.50"_s, QString(), u"97.50"_s),
+            product(u"Corte"_s, u"1.0000"_s, u"10.00"_s, u"0.00"_s, u"10.00"_s)};
+        const QVariantList payments{payment(u"Cartão de Crédito"_s, u"50.00"_s),
+                                    payment(u"Dinheiro"_s, u"52.50"_s)};
+        const QString text = orderText(orderReceipt(items, payments, QString()));
+        // "QTD DE ITENS" counts rows, not units; an empty discount is "R$ 00,00".
+        QVERIFY(text.contains(u"|QTD DE ITENS                                  2 |"_s));
+        QVERIFY(text.contains(u"|Shampoo hidrata  3  R$ 32,5   R$ 00,00   R$ 97,5|"_s));
+        QVERIFY2(text.contains(u"|Corte            1  R$ 10,0   R$ 0,00    R$ 10,0|"_s), qPrintable(text));
+        QVERIFY(text.contains(u"|CPF/CNPJ do consumidor:                         |"_s));
+        QVERIFY(text.contains(u"|Cartão de Crédito                      R$ 50,00 |"_s));
+        QVERIFY(text.contains(u"|Dinheiro                               R$ 52,50 |"_s));
+        QVERIFY(text.contains(u"|TOTAL                                 R$ 102,50 | B"_s));
+    }
+
+    void anOrderWithoutPaymentsHasNoPaymentSection()
+    {
+        const QString text = orderText(orderReceipt(
+            product(u"Corte"_s, u"1.0000"_s, u"10.00"_s, u"0.00"_s, u"10.00"_s), QVariant()));
+        QVERIFY(!text.contains(u"FORMAS DE PAGAMENTO"_s));
+    }
+
+    void anOrderJobStartsCentredAndEndsCutAndReset()
+    {
+        const QByteArray job =
+            CupomPrinter().bufferDanfe(orderReceipt(QVariant(), QVariant()), printedAt);
+        QVERIFY(job.startsWith(QByteArray::fromHex("1c2e1b6131")));
+        QVERIFY(job.endsWith(QByteArray::fromHex("1c2e1b6131 0a0a0a0a0a1d5630 1b40")));
+    }
+
+    void aValueThatIsNoNumberFailsTheReceipt_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a price") << u"trinta"_s << u"Corte"_s;
+        QTest::newRow("a name outside Latin-1") << u"10.00"_s << u"Corte ✂"_s;
+    }
+
+    void aValueThatIsNoNumberFailsTheReceipt()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, name);
+        const QVariantMap receipt =
+            orderReceipt(product(name, u"1.0000"_s, price, u"0.00"_s, u"10.00"_s), QVariant());
+        QVERIFY_THROWS_EXCEPTION(print::LayoutError,
+                                 CupomPrinter().bufferDanfe(receipt, printedAt));
+        print::FiscalReceipt fiscal = fiscalReceipt(u"CFe"_s);
+        fiscal.items.first().unitPrice = price;
+        fiscal.items.first().name = name;
+        QVERIFY_THROWS_EXCEPTION(print::LayoutError,
+                                 CustomPrinter().bufferDanfe(fiscal, printedAt));
+    }
+
+    void aFiscalReceipt()
+    {
+        QVERIFY(testing::matchesGolden(u"fiscal-cfe"_s, fiscalText(fiscalReceipt(u"CFe"_s))));
+    }
+
+    void fiscalRowsFollowTheModel_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("tradeName");
+        QTest::addColumn<QString>("addition");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("notShown");
+        QTest::newRow("CF-e without a trade name")
+            << u"CFe"_s << QString() << u"0.00"_s << u"0.00"_s
+            << QStringList{u"STUDIO IPE BELEZA LTDA"_s, u"Nota Fiscal Eletronica - SAT "_s}
+            << QStringList{u"TROCO"_s, u"ACRESCIMO"_s};
+        QTest::newRow("NFC-e with a trade name, addition and change")
+            << u"NFe"_s << u"Studio Ipê"_s << u"1.50"_s << u"2.50"_s
+            << QStringList{u"|                   Studio Ipê                   | B"_s,
+                           u"Nota Fiscal Eletronica - NFC-E "_s,
+                           u"|ACRESCIMO                                R$ 1,50|"_s,
+                           u"|TROCO                                    R$ 2,50|"_s}
+            << QStringList{u"STUDIO IPE BELEZA LTDA"_s};
+    }
+
+    void fiscalRowsFollowTheModel()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, tradeName);
+        QFETCH(QString, addition);
+        QFETCH(QString, change);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, notShown);
+        print::FiscalReceipt receipt = fiscalReceipt(kind);
+        if (!tradeName.isEmpty())
+            receipt.tradeName = tradeName;
+        receipt.addition = addition;
+        receipt.change = change;
+        const QString text = fiscalText(receipt);
+        for (const QString &line : shown)
+            QVERIFY2(text.contains(line), qPrintable(line + u"\n"_s + text));
+        for (const QString &line : notShown)
+            QVERIFY2(!text.contains(line), qPrintable(line + u"\n"_s + text));
+    }
+
+    void theFiscalDateIsTheDocumentsOwn()
+    {
+        print::FiscalReceipt receipt = fiscalReceipt(u"CFe"_s);
+        QVERIFY(fiscalText(receipt).contains(u"Data: 16/12/2026 10:15:42"_s));
+        receipt.emittedAt = QDateTime(QDate(2026, 12, 15), QTime(23, 59, 1));
+        QVERIFY(fiscalText(receipt).contains(u"Data: 15/12/2026 23:59:01"_s));
+    }
+
+    void theAccessKeyPrintsInGroupsOfFour()
+    {
+        const QString text = fiscalText(fiscalReceipt(u"CFe"_s));
+        QVERIFY(text.contains(u"|3526 1208 2382 9900 0129 5900 0123 4560 0012 345| B\n"
+                              u"|6 7890                                          | B"_s));
+        const QByteArray job = CustomPrinter().bufferDanfe(fiscalReceipt(u"CFe"_s), printedAt);
+        QVERIFY(job.contains("3526 1208 2382 9900 0129 5900 0123 4560 0012 3456 7890\n"));
+        QVERIFY(job.contains(fiscalReceipt(u"CFe"_s).qrText.toLatin1()));
+    }
+};
+
+QTEST_GUILESS_MAIN(ReceiptLayoutsTest)
+#include "tst_receipt_layouts.moc"
