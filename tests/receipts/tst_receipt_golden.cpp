@@ -92,22 +92,13 @@ QString rendered(const QByteArray &job)
     return print::paperText(print::readPaper(job));
 }
 
-// An NFC-e as the backend authorizes it: a default namespace, the item total beside prod and
-// the QR code in CDATA.
-const QString nfce =
-    u"<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe "
-    u"Id=\"NFe31261211222333000181650010000004211000004219\" versao=\"4.00\"><ide><nNF>421</nNF>"
-    u"<dhEmi>2026-12-16T09:41:07-03:00</dhEmi></ide><emit><CNPJ>11222333000181</CNPJ><xNome>"
-    u"Studio Ipê Beleza Ltda</xNome><xFant>Studio Ipê - Savassi</xFant><enderEmit><xLgr>Rua "
-    u"Pernambuco</xLgr><nro>1000</nro></enderEmit></emit><dest><CPF>12345678909</CPF></dest>"
-    u"<det nItem=\"1\"><prod><xProd>Shampoo Hidratante Ervas 300 ml</xProd><qCom>2.0000</qCom>"
-    u"<vUnCom>34.90</vUnCom><vProd>69.80</vProd><vDesc>5.00</vDesc></prod><vItem>64.80</vItem>"
-    u"</det><total><ICMSTot><vProd>69.80</vProd><vDesc>5.00</vDesc><vOutro>0.00</vOutro><vNF>"
-    u"64.80</vNF></ICMSTot></total><pag><detPag><tPag>03</tPag><vPag>50.00</vPag></detPag>"
-    u"<detPag><tPag>01</tPag><vPag>20.00</vPag></detPag><vTroco>5.20</vTroco></pag></infNFe>"
-    u"<infNFeSupl><qrCode><![CDATA[https://portalsped.fazenda.mg.gov.br/portalnfce/sistema/"
-    u"qrcode.xhtml?p=31261211222333000181650010000004211000004219|2|1|1|ABCDEF]]></qrCode>"
-    u"</infNFeSupl></NFe></nfeProc>"_s;
+QString fixtureText(const QString &name)
+{
+    QFile file(QStringLiteral(PDV_FIXTURES_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no fixture %s", qPrintable(name));
+    return QString::fromUtf8(file.readAll());
+}
 
 } // namespace
 
@@ -196,7 +187,7 @@ private slots:
 
     void aFiscalReceiptOfTheBackend()
     {
-        const std::optional<print::FiscalReceipt> receipt = print::readFiscalReceipt(nfce);
+        const std::optional<print::FiscalReceipt> receipt = print::readFiscalReceipt(fixtureText(u"nfce_authorized.xml"_s));
         QVERIFY(receipt);
         QVERIFY(matchesGolden(u"fiscal-nfce"_s,
                               rendered(CustomPrinter().bufferDanfe(*receipt, printedAt))));

@@ -15,14 +15,22 @@
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
 #include "app/views/set_company/company_selection_dialog.h"
+#include "app/widgets/custom_printer.h"
+#include "app/widgets/nota_sem_valor.h"
 #include "app/widgets/velmiran_submit_button.h"
 #include "app/widgets/velmiran_text_form_field.h"
+#include "services/fiscal/cupom/cupom_service.h"
+#include "services/fiscal/xml/parker_json.h"
+#include "services/print/fiscal_receipt_reader.h"
+#include "services/print/receipt_render.h"
 #include "services/storage/signed_in_state.h"
 #include "support/fixtures.h"
 #include "support/sign_in_answers.h"
 #include "support/signed_in_store.h"
+#include "support/test_store.h"
 #include "support/ui_test_environment.h"
 #include "ui/money_field.h"
+#include "ui/receipt_image.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -88,10 +96,14 @@ QToolButton *rowButton(const CartTable *table, int row, const QString &name)
 }
 
 const QList<std::pair<QString, QColor>> brandColours{
-    {QStringLiteral("Visa"), QColor(QRgb(0xFF1A1F71))},  {QStringLiteral("Master"), QColor(QRgb(0xFFEB001B))},
-    {QStringLiteral("Elo"), QColor(QRgb(0xFF000000))},   {QStringLiteral("Amex"), QColor(QRgb(0xFF2E77BC))},
-    {QStringLiteral("Hiper"), QColor(QRgb(0xFFB3131B))}, {QStringLiteral("Diners"), QColor(QRgb(0xFF0079BE))},
-    {QStringLiteral("Cabal"), QColor(QRgb(0xFF00A19A))}, {QStringLiteral("Sorocred"), QColor(QRgb(0xFF6A1B9A))},
+    {QStringLiteral("Visa"), QColor(QRgb(0xFF1A1F71))},
+    {QStringLiteral("Master"), QColor(QRgb(0xFFEB001B))},
+    {QStringLiteral("Elo"), QColor(QRgb(0xFF000000))},
+    {QStringLiteral("Amex"), QColor(QRgb(0xFF2E77BC))},
+    {QStringLiteral("Hiper"), QColor(QRgb(0xFFB3131B))},
+    {QStringLiteral("Diners"), QColor(QRgb(0xFF0079BE))},
+    {QStringLiteral("Cabal"), QColor(QRgb(0xFF00A19A))},
+    {QStringLiteral("Sorocred"), QColor(QRgb(0xFF6A1B9A))},
 };
 
 // A brand's picture: its name on its colour.
@@ -291,6 +303,33 @@ private slots:
         shoot(OpenCashModal::open(), QStringLiteral("16-open-register"));
 
         paySale(env, page);
+    }
+
+    // Both receipts as the paper would show them.
+    void receipts()
+    {
+        testing::TestStore store;
+        Company unit;
+        unit.id = 12;
+        unit.envId = 1;
+        unit.name = QStringLiteral("Studio Ipê Beleza - Pinheiros");
+        unit.federalTaxId = QStringLiteral("11.222.333/0001-81");
+        SignedInState::setCompany(unit);
+        const Sale sale = Sale::fromJson(testing::fixture(QStringLiteral("sale.json"))
+                                             .object()
+                                             .value(QStringLiteral("content"))
+                                             .toObject());
+        const QByteArray order = CupomPrinter().bufferDanfe(parkerMap(cupomService::saleXml(sale)));
+        QVERIFY(ui::receiptImage(print::readPaper(order))
+                    .save(QStringLiteral(PDV_SCREENSHOT_DIR "/21-order-receipt.png")));
+
+        QFile nfce(QStringLiteral(PDV_FIXTURES_DIR "/nfce_authorized.xml"));
+        QVERIFY(nfce.open(QIODevice::ReadOnly));
+        const std::optional<print::FiscalReceipt> fiscal =
+            print::readFiscalReceipt(QString::fromUtf8(nfce.readAll()));
+        QVERIFY(fiscal);
+        QVERIFY(ui::receiptImage(print::readPaper(CustomPrinter().bufferDanfe(*fiscal)))
+                    .save(QStringLiteral(PDV_SCREENSHOT_DIR "/22-fiscal-receipt.png")));
     }
 
 private:
