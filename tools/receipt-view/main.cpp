@@ -10,6 +10,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Pictures are drawn off screen: no display is needed.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shows an ESC/POS receipt as text or a PNG."));
