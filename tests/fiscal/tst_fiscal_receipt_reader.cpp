@@ -140,28 +140,17 @@ class FiscalReceiptReaderTest : public QObject
     Q_OBJECT
 
 private:
-    QString m_previousDirectory;
-    std::unique_ptr<QTemporaryDir> m_workingDirectory;
-    std::unique_ptr<FakeSatDevice> m_device;
+    std::unique_ptr<FakeSatWorkplace> m_workplace;
     std::unique_ptr<testing::TestStore> m_store;
 
 private slots:
-    void initTestCase()
-    {
-        // The fake SAT's library where the client looks for the model FAKE in test units.
-        m_workingDirectory = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_workingDirectory->isValid());
-        m_device = std::make_unique<FakeSatDevice>(m_workingDirectory->path(), false);
-        m_previousDirectory = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(m_workingDirectory->path()));
-    }
-
-    void cleanupTestCase() { QDir::setCurrent(m_previousDirectory); }
+    void initTestCase() { m_workplace = std::make_unique<FakeSatWorkplace>(); }
+    void cleanupTestCase() { m_workplace.reset(); }
 
     void init()
     {
         m_store = std::make_unique<testing::TestStore>();
-        m_device->reset();
+        m_workplace->device.reset();
     }
 
     void cleanup() { m_store.reset(); }

@@ -107,22 +107,12 @@ class ReceiptGoldenTest : public QObject
     Q_OBJECT
 
 private:
-    QString m_previousDirectory;
-    std::unique_ptr<QTemporaryDir> m_workingDirectory;
-    std::unique_ptr<FakeSatDevice> m_device;
+    std::unique_ptr<FakeSatWorkplace> m_workplace;
     std::unique_ptr<TestStore> m_store;
 
 private slots:
-    void initTestCase()
-    {
-        m_workingDirectory = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_workingDirectory->isValid());
-        m_device = std::make_unique<FakeSatDevice>(m_workingDirectory->path(), false);
-        m_previousDirectory = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(m_workingDirectory->path()));
-    }
-
-    void cleanupTestCase() { QDir::setCurrent(m_previousDirectory); }
+    void initTestCase() { m_workplace = std::make_unique<FakeSatWorkplace>(); }
+    void cleanupTestCase() { m_workplace.reset(); }
 
     void init()
     {
@@ -187,7 +177,8 @@ private slots:
 
     void aFiscalReceiptOfTheBackend()
     {
-        const std::optional<print::FiscalReceipt> receipt = print::readFiscalReceipt(fixtureText(u"nfce_authorized.xml"_s));
+        const std::optional<print::FiscalReceipt> receipt =
+            print::readFiscalReceipt(fixtureText(u"nfce_authorized.xml"_s));
         QVERIFY(receipt);
         QVERIFY(matchesGolden(u"fiscal-nfce"_s,
                               rendered(CustomPrinter().bufferDanfe(*receipt, printedAt))));

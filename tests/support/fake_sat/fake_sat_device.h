@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace pdv::testing {
 
@@ -59,6 +60,30 @@ private:
     fakesat::SetDisconnectedFunction m_setDisconnected = nullptr;
     fakesat::CallCountFunction m_callCount = nullptr;
     fakesat::ReceivedFunction m_received = nullptr;
+};
+
+// A folder of its own, made the working folder while it lives, with the fake SAT where the
+// client looks for it in a test unit.
+class FakeSatWorkplace
+{
+public:
+    FakeSatWorkplace()
+        : m_previous(QDir::currentPath())
+        , device(m_folder.path(), false)
+    {
+        if (!QDir::setCurrent(m_folder.path()))
+            qFatal("Cannot work in %s", qPrintable(m_folder.path()));
+    }
+    ~FakeSatWorkplace() { QDir::setCurrent(m_previous); }
+    FakeSatWorkplace(const FakeSatWorkplace &) = delete;
+    FakeSatWorkplace &operator=(const FakeSatWorkplace &) = delete;
+
+private:
+    QTemporaryDir m_folder;
+    QString m_previous;
+
+public:
+    FakeSatDevice device;
 };
 
 } // namespace pdv::testing
