@@ -1,6 +1,9 @@
 #include "sales_controller.h"
 
+#include "app/controllers/printer_controller.h"
 #include "app/views/home_page/home_page.h"
+#include "services/fiscal/cupom/cupom_service.h"
+#include "services/fiscal/xml/parker_json.h"
 #include "services/storage/signed_in_state.h"
 #include "ui/feedback.h"
 #include "ui/navigator.h"
@@ -146,12 +149,38 @@ QCoro::Task<> SalesController::emitNfe(qint64 saleId)
 QCoro::Task<> SalesController::printCupom(qint64 saleId)
 {
     const auto self = keepAlive(this);
+    Sale sale;
     try {
-        const Sale sale = co_await ApiService::getSale(saleId);
-        // The order receipt is printed from this sale once printing is part of the program.
-        Q_UNUSED(sale);
+        sale = co_await ApiService::getSale(saleId);
     } catch (const std::exception &error) {
         qWarning().noquote() << "The sale to print could not be loaded:" << error.what();
+        co_return;
+    }
+    try {
+        PrinterController().printCustomLayout(parkerMap(cupomService::saleXml(sale)));
+        ui::Feedback::snackBar(QStringLiteral("Cupom Fiscal impresso com sucesso."));
+    } catch (const std::exception &error) {
+        ui::Feedback::snackBar(QStringLiteral("Erro ao imprimir Cupom Fiscal: ") +
+                               QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<> SalesController::printCfe(Sale sale)
+{
+    PrinterController printer;
+    // A sale without its authorization XML has no fiscal receipt to print.
+    const std::optional<print::FiscalReceipt> receipt =
+        printer.parseXml(sale.authorizationXml.value_or(QString()));
+    if (!receipt) {
+        ui::Feedback::snackBar(QStringLiteral("Erro ao processar o XML do Cupom Fiscal."));
+        co_return;
+    }
+    try {
+        printer.printNFE(*receipt);
+        ui::Feedback::snackBar(QStringLiteral("Cupom Fiscal impresso com sucesso."));
+    } catch (const std::exception &error) {
+        ui::Feedback::snackBar(QStringLiteral("Erro ao imprimir Cupom Fiscal: ") +
+                               QString::fromUtf8(error.what()));
     }
 }
 

@@ -35,6 +35,8 @@ public:
     QCoro::Task<> emitNfe(qint64 saleId);
     // Prints the sale's order receipt; returns at once.
     QCoro::Task<> printCupom(qint64 saleId);
+    // Prints the fiscal receipt from the sale's authorization XML.
+    QCoro::Task<> printCfe(Sale sale);
 
 private:
     QCoro::Task<> runCreate(std::optional<qint64> customerId, Money total, Money subtotal,
