@@ -95,6 +95,11 @@ private slots:
         const QString path =
             QCoro::waitFor(IoService::write(u"sale_7_cfe.xml"_s, u"Cartão, ação, São Paulo"_s));
         QCOMPARE(bytesOf(path), QByteArray("Cart\xc3\xa3o, a\xc3\xa7\xc3\xa3o, S\xc3\xa3o Paulo"));
+        // And reads it back as it was written.
+        QCOMPARE(IoService::read(u"sale_7_cfe.xml"_s),
+                 std::optional<QString>(u"Cartão, ação, São Paulo"_s));
+        QCOMPARE(IoService::read(u"sale_8_cfe.xml"_s), std::optional<QString>());
+        QVERIFY_THROWS_EXCEPTION(IoError, IoService::read(u"../sale_7_cfe.xml"_s));
     }
 
     void refusesNamesOutsideTheFolder_data()

@@ -184,4 +184,45 @@ QCoro::Task<> SalesController::printCfe(Sale sale)
     }
 }
 
+bool cancelsThroughSat(const Sale &sale, const std::optional<Company> &unit, const QDateTime &now)
+{
+    constexpr qint64 satCancellationSeconds = 900;
+    return unit && unit->state == QStringLiteral("SP") && sale.hasProducts() && !sale.outAt &&
+           sale.emissionAt && now < sale.emissionAt->addSecs(satCancellationSeconds);
+}
+
+bool SalesController::cancelSale(Sale sale, const QString &reason, const QDateTime &now)
+{
+    notify();
+    // A cancellation the SAT made while the backend's failed is not asked of the SAT again.
+    if (cancelsThroughSat(sale, SignedInState::company(), now) && !sale.isCancelledAtSat()) {
+        try {
+            sale.cancel(reason);
+        } catch (const std::exception &error) {
+            ui::Feedback::snackBar(QString::fromUtf8(error.what()));
+            notify();
+            return false;
+        }
+    }
+    cancelAtBackend(sale, reason);
+    return true;
+}
+
+QCoro::Task<> SalesController::cancelAtBackend(Sale sale, QString reason)
+{
+    const auto self = keepAlive(this);
+    bool cancelled = false;
+    try {
+        cancelled = co_await ApiService::cancelSale(sale, reason);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "The sale could not be cancelled:" << error.what();
+    }
+    if (cancelled)
+        ui::Feedback::success(QStringLiteral("Venda cancelada com sucesso!"));
+    else
+        ui::Feedback::result(QStringLiteral("Erro"),
+                             QStringLiteral("Não foi possivel cancelar a venda!"));
+    notify();
+}
+
 } // namespace pdv

@@ -1,15 +1,23 @@
 #pragma once
 
 #include "app/logic/money.h"
+#include "app/models/company.h"
+#include "app/models/sale.h"
 #include "services/api/api_service_sales.h"
 #include "ui/container.h"
 
+#include <QDateTime>
 #include <QList>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
 
 namespace pdv {
+
+// Whether a cancellation goes through the SAT: a unit in "SP", a sale with products, not
+// cancelled yet, issued less than fifteen minutes before now (instants compared, whatever
+// their offsets).
+bool cancelsThroughSat(const Sale &sale, const std::optional<Company> &unit, const QDateTime &now);
 
 // Every action on a sale: posting it, then its fiscal receipt and its order receipt. It keeps
 // no data of its own; each operation tells the user its outcome.
@@ -37,6 +45,11 @@ public:
     QCoro::Task<> printCupom(qint64 saleId);
     // Prints the fiscal receipt from the sale's authorization XML.
     QCoro::Task<> printCfe(Sale sale);
+    // Cancels the sale: through the SAT first while its CF-e can still be cancelled there, then
+    // at the backend, whose answer shows as a card or an error dialog. False, with the SAT's
+    // failure shown and the backend not asked, when the SAT step failed.
+    bool cancelSale(Sale sale, const QString &reason,
+                    const QDateTime &now = QDateTime::currentDateTime());
 
 private:
     QCoro::Task<> runCreate(std::optional<qint64> customerId, Money total, Money subtotal,
@@ -44,6 +57,7 @@ private:
                             QList<ApiService::SalePaymentRequest> payments,
                             QList<ApiService::SaleItemRequest> items);
     void showSuccess();
+    QCoro::Task<> cancelAtBackend(Sale sale, QString reason);
 
     bool m_posting = false;
 };

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <stdexcept>
 
 namespace pdv {
 
@@ -53,6 +54,22 @@ struct Sale
 
     // Whether a line is of the item type "Product", exactly as the backend spells it.
     bool hasProducts() const;
+
+    // Cancels the sale's CF-e through the SAT of the unit in the store. Once the SAT has
+    // returned the cancellation CF-e, the reason, the time and that document are kept on the
+    // sale and "cancel_sale_<id>_cfe.xml" is being written; until then nothing changes. Fails
+    // with SaleCancelError otherwise.
+    void cancel(const QString &reason);
+    // Whether the SAT cancelled this sale's CF-e already: its cancellation CF-e for this
+    // sale's key is on file, complete.
+    bool isCancelledAtSat() const;
+};
+
+// "Erro no cancelamento da ultima venda", a line break, and why.
+class SaleCancelError : public std::runtime_error
+{
+public:
+    explicit SaleCancelError(const QString &why);
 };
 
 QList<Sale> salesFromJsonArray(const QJsonArray &array);

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -33,6 +34,14 @@ QString localFile(const QString &name)
 }
 
 } // namespace
+
+std::optional<QString> IoService::read(const QString &fileName)
+{
+    QFile file(localFile(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll());
+}
 
 QCoro::Task<QString> IoService::write(QString fileName, QString content)
 {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace pdv {
@@ -25,6 +26,9 @@ public:
     // full path. fileName must be a plain file name; anything else, or a file that cannot be
     // written, fails with IoError.
     static QCoro::Task<QString> write(QString fileName, QString content);
+    // The UTF-8 text of a file written there before; none when there is no such file or it
+    // cannot be read. fileName must be a plain file name, as for write.
+    static std::optional<QString> read(const QString &fileName);
 };
 
 } // namespace pdv
