@@ -5,6 +5,7 @@
 #include "app/views/home_page/change_password_modal.h"
 #include "app/views/login_page/login_page.h"
 #include "app/views/sales/sales_page.h"
+#include "app/views/sales/sales_show.h"
 #include "platform/window_control.h"
 #include "services/connectivity/connectivity_monitor.h"
 #include "ui/icons.h"
@@ -35,6 +36,13 @@ template <HomePage::Body index> QWidget *emptyBody()
     return body;
 }
 
+QWidget *salesListBody()
+{
+    auto *body = new SalesShow;
+    body->setObjectName(QStringLiteral("body%1").arg(int(HomePage::salesList)));
+    return body;
+}
+
 QWidget *newSaleBody()
 {
     auto *body = new SalesPage;
@@ -52,7 +60,7 @@ struct BodyEntry
 // The screen each body index shows; every choice in the menu makes a new one.
 const BodyEntry bodyTable[] = {
     {HomePage::newSale, newSaleBody},
-    {HomePage::salesList, emptyBody<HomePage::salesList>},
+    {HomePage::salesList, salesListBody},
     {HomePage::customers, emptyBody<HomePage::customers>},
     {HomePage::appointments, emptyBody<HomePage::appointments>},
     {HomePage::financeEntries, emptyBody<HomePage::financeEntries>},

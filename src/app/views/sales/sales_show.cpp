@@ -1,0 +1,594 @@
+#include "sales_show.h"
+
+#include "app/controllers/sales_controller.h"
+#include "app/tarvik_pdv.h"
+#include "app/views/home_page/home_page.h"
+#include "sale_texts.h"
+#include "sales_icons.h"
+#include "sales_info.h"
+#include "sales_list_view.h"
+#include "services/api/api_service_sales.h"
+#include "services/storage/signed_in_state.h"
+#include "ui/alert_dialog.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDebug>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace pdv {
+
+namespace {
+
+const QString doneStatus = QStringLiteral("DONE");
+const QString canceledStatus = QStringLiteral("CANCELED");
+const QColor doneColor(0xFF4CAF50);
+const QColor canceledColor(0xFFF44336);
+const QColor courtesyColor(0xFFFFC107);
+const QColor pointsColor(0xFF4CAF50);
+const QColor detailsColor(0xFF9E9E9E);
+const QColor primaryColor = QColor::fromRgba(TarvikPDV::primaryColor);
+const QDate firstPickableDate(2000, 1, 1);
+constexpr int iconSize = 22;
+
+QPixmap calendarPixmap(QColor color, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal unit = size / 24.0;
+    painter.setPen(QPen(color, 2 * unit));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(3 * unit, 5 * unit, 18 * unit, 16 * unit), 2 * unit, 2 * unit);
+    painter.fillRect(QRectF(3 * unit, 5 * unit, 18 * unit, 4 * unit), color);
+    painter.drawLine(QPointF(8 * unit, 3 * unit), QPointF(8 * unit, 7 * unit));
+    painter.drawLine(QPointF(16 * unit, 3 * unit), QPointF(16 * unit, 7 * unit));
+    return pixmap;
+}
+
+// The date picker: a calendar from 1 January 2000 to today. "OK" hands the chosen day over,
+// "CANCELAR" (or a tap beside it) changes nothing.
+void pickDate(const QDate &initial, std::function<void(const QDate &)> onPicked)
+{
+    auto *dialog = new ui::AlertDialog(QStringLiteral("Selecionar data"));
+    dialog->setObjectName(QStringLiteral("datePicker"));
+    auto *calendar = new QCalendarWidget;
+    calendar->setObjectName(QStringLiteral("datePickerCalendar"));
+    calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setDateRange(firstPickableDate, QDate::currentDate());
+    calendar->setSelectedDate(initial);
+    calendar->setStyleSheet(
+        QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }"
+                       "QCalendarWidget QAbstractItemView:enabled { selection-background-color: "
+                       "%1; selection-color: white; }")
+            .arg(primaryColor.name()));
+    dialog->setContent(calendar);
+    dialog->setFocusProxy(calendar);
+    QPushButton *cancel = dialog->addAction(QStringLiteral("CANCELAR"));
+    cancel->setObjectName(QStringLiteral("datePickerCancel"));
+    QPushButton *ok = dialog->addAction(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("datePickerOk"));
+
+    const QPointer<ui::Overlay> shown(ui::OverlayHost::main()->show(dialog));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [shown] {
+        if (shown)
+            shown->dismiss();
+    });
+    QObject::connect(ok, &QPushButton::clicked, dialog,
+                     [shown, calendar, onPicked = std::move(onPicked)] {
+                         const QDate picked = calendar->selectedDate();
+                         if (shown)
+                             shown->dismiss();
+                         onPicked(picked);
+                     });
+}
+
+// This screen's date filter: an outlined field showing the chosen day; a tap opens the picker.
+class FilterDate : public QFrame
+{
+public:
+    FilterDate(const QString &label, const QDate &initialDate,
+               std::function<void(const QDate &)> onDateChosen)
+        : m_onDateChosen(std::move(onDateChosen))
+        , m_selectedDate(initialDate)
+        , m_text(new QLabel)
+    {
+        setObjectName(QStringLiteral("dateFilter"));
+        setFixedWidth(200);
+        setCursor(Qt::PointingHandCursor);
+        setStyleSheet(QStringLiteral("QFrame#dateFilter { border: 1px solid #79747e; "
+                                     "border-radius: 4px; background: white; }"
+                                     "QLabel { border: none; }"));
+        auto *caption = new QLabel(label);
+        caption->setObjectName(QStringLiteral("dateFilterLabel"));
+        caption->setStyleSheet(QStringLiteral("color: #49454f; font-size: 12px;"));
+        m_text->setObjectName(QStringLiteral("dateFilterText"));
+        m_text->setStyleSheet(QStringLiteral("color: #1c1b1f; font-size: 16px;"));
+        auto *icon = new QLabel;
+        icon->setPixmap(calendarPixmap(QColor(0xFF49454F), 24));
+
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        texts->addWidget(caption);
+        texts->addWidget(m_text);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(12, 4, 12, 4);
+        layout->addLayout(texts, 1);
+        layout->addWidget(icon);
+        showSelectedDate();
+    }
+
+    QDate selectedDate() const { return m_selectedDate; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        const QPointer<FilterDate> alive(this);
+        pickDate(m_selectedDate, [alive](const QDate &picked) {
+            if (!alive)
+                return;
+            alive->m_selectedDate = picked;
+            alive->showSelectedDate();
+            alive->m_onDateChosen(picked);
+        });
+    }
+
+private:
+    void showSelectedDate()
+    {
+        m_text->setText(m_selectedDate.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+
+    std::function<void(const QDate &)> m_onDateChosen;
+    QDate m_selectedDate;
+    QLabel *m_text;
+};
+
+// Submits its form on Return; Shift+Return still breaks the line.
+class ReasonField : public QPlainTextEdit
+{
+public:
+    explicit ReasonField(std::function<void()> onSubmit)
+        : m_onSubmit(std::move(onSubmit))
+    {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && !(event->modifiers() & Qt::ShiftModifier)) {
+            m_onSubmit();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> m_onSubmit;
+};
+
+const QString dangerButton = QStringLiteral(
+    "QPushButton { border: none; background: transparent; color: #f44336; font-size: 14px; "
+    "font-weight: 600; padding: 8px 12px; }"
+    "QPushButton:hover { background: #fdecea; border-radius: 4px; }");
+
+// "CANCELAR VENDA": the reason is required. A cancellation that went through closes every
+// dialog and has the list fetched again; one whose SAT step failed keeps the dialog open.
+void showCancelDialog(const Sale &sale, std::shared_ptr<SalesController> controller,
+                      std::function<void()> refresh)
+{
+    auto *dialog = new ui::AlertDialog(QStringLiteral("CANCELAR VENDA"));
+    dialog->setObjectName(QStringLiteral("cancelSaleDialog"));
+    dialog->setFixedWidth(300);
+
+    auto *form = new QWidget;
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *prompt = new QLabel(QStringLiteral("Motivo do cancelamento:"));
+    prompt->setObjectName(QStringLiteral("cancelPrompt"));
+    column->addWidget(prompt);
+    column->addSpacing(8);
+    auto *error = new QLabel(QStringLiteral("Insira um motivo de cancelamento."));
+    error->setObjectName(QStringLiteral("cancelReasonError"));
+    error->setStyleSheet(QStringLiteral("color: #b3261e; font-size: 12px;"));
+    error->hide();
+
+    const auto confirm = std::make_shared<std::function<void()>>();
+    auto *reason = new ReasonField([confirm] { (*confirm)(); });
+    reason->setObjectName(QStringLiteral("cancelReason"));
+    reason->setStyleSheet(QStringLiteral("QPlainTextEdit { font-size: 16px; border: 1px solid "
+                                         "#79747e; border-radius: 4px; padding: 4px; }"));
+    const int lineHeight = QFontMetrics(QFont(reason->font().family(), 16)).lineSpacing();
+    reason->setFixedHeight(4 * lineHeight + 20);
+    column->addWidget(reason);
+    column->addSpacing(4);
+    column->addWidget(error);
+    dialog->setContent(form);
+    dialog->setFocusProxy(reason);
+
+    QPushButton *cancel = dialog->addAction(QStringLiteral("CANCELAR"));
+    cancel->setObjectName(QStringLiteral("cancelDialogClose"));
+    QPushButton *confirmButton = dialog->addAction(QStringLiteral("CONFIRMAR"));
+    confirmButton->setObjectName(QStringLiteral("cancelDialogConfirm"));
+    confirmButton->setStyleSheet(dangerButton);
+
+    const QPointer<ui::Overlay> shown(ui::OverlayHost::main()->show(dialog));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [shown] {
+        if (shown)
+            shown->dismiss();
+    });
+    *confirm = [sale, controller, refresh = std::move(refresh), reason, error] {
+        const QString typed = reason->toPlainText();
+        error->setVisible(typed.isEmpty());
+        if (typed.isEmpty())
+            return;
+        if (!controller->cancelSale(sale, typed))
+            return;
+        for (ui::Overlay *overlay : ui::OverlayHost::main()->overlays())
+            overlay->dismiss();
+        refresh();
+    };
+    QObject::connect(confirmButton, &QPushButton::clicked, dialog, [confirm] { (*confirm)(); });
+}
+
+QCoro::Task<> showDetails(QPointer<QWidget> context, qint64 saleId)
+{
+    Sale sale;
+    try {
+        sale = co_await ApiService::saleShow(saleId);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "The sale's details could not be loaded:" << error.what();
+        co_return;
+    }
+    if (!context)
+        co_return;
+    SalesInfo::open({sale});
+}
+
+QLabel *textCell(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(QStringLiteral("cellText"));
+    label->setContentsMargins(4, 0, 4, 0);
+    return label;
+}
+
+QWidget *statusStrip(const std::optional<QString> &status)
+{
+    QString color = QStringLiteral("transparent");
+    if (status == doneStatus)
+        color = doneColor.name();
+    else if (status == canceledStatus)
+        color = canceledColor.name();
+    auto *cell = new QWidget;
+    auto *strip = new QFrame(cell);
+    strip->setObjectName(QStringLiteral("statusStrip"));
+    strip->setStyleSheet(QStringLiteral("QFrame#statusStrip { border: none; border-left: 2px "
+                                        "solid %1; background: qlineargradient(x1: 0, y1: 0, "
+                                        "x2: 1, y2: 0, stop: 0 %1, stop: 1 white); }")
+                             .arg(color));
+    auto *layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    strip->setFixedWidth(6);
+    layout->addWidget(strip);
+    return cell;
+}
+
+bool hasCourtesy(const Sale &sale)
+{
+    for (const SaleItem &item : sale.saleItems) {
+        if (item.amount == 0)
+            return true;
+    }
+    return false;
+}
+
+bool usedPoints(const Sale &sale)
+{
+    for (const SaleItem &item : sale.saleItems) {
+        if (item.usedPoints.value_or(0) != 0)
+            return true;
+    }
+    return false;
+}
+
+QLabel *iconLabel(const QPixmap &pixmap, const QString &name)
+{
+    auto *label = new QLabel;
+    label->setObjectName(name);
+    label->setPixmap(pixmap);
+    return label;
+}
+
+QToolButton *actionButton(const QIcon &icon, const QString &name, const QString &tip)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(name);
+    button->setIcon(icon);
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+// The rows of the table: the last sale of the answer first.
+class SalesDataSource : public SalesListView::DataSource
+{
+public:
+    SalesDataSource(QList<Sale> sales, QWidget *context, std::function<void()> refresh)
+        : m_sales(std::move(sales))
+        , m_context(context)
+        , m_refresh(std::move(refresh))
+        , m_controller(ui::Container::instance().put<SalesController>(context))
+    {}
+
+    int rowCount() const override { return int(m_sales.size()); }
+
+    QWidget *cell(int row, SalesListView::Column column) const override
+    {
+        const Sale &sale = m_sales.at(m_reversed ? m_sales.size() - 1 - row : row);
+        switch (column) {
+        case SalesListView::statusColumn:
+            return statusStrip(sale.status);
+        case SalesListView::idColumn:
+            return textCell(sale.id ? QString::number(*sale.id) : QString());
+        case SalesListView::dateColumn:
+            return textCell(sale.createdAt ? sale.createdAt->toLocalTime().toString(
+                                                 QStringLiteral("dd/MM/yyyy HH:mm"))
+                                           : QString());
+        case SalesListView::customerColumn:
+            return customerCell(sale);
+        case SalesListView::salesmanColumn:
+            return textCell(
+                sale.salesman.value_or(QJsonObject()).value(QLatin1String("name")).toString());
+        case SalesListView::discountColumn:
+            return textCell(QStringLiteral("R$") + saleAmountText(sale.discount));
+        case SalesListView::totalColumn:
+            return textCell(QStringLiteral("R$") + saleAmountText(sale.total));
+        case SalesListView::actionsColumn:
+        case SalesListView::columnCount:
+            break;
+        }
+        return actionsCell(sale);
+    }
+
+private:
+    static QWidget *customerCell(const Sale &sale)
+    {
+        auto *cell = new QWidget;
+        auto *layout = new QHBoxLayout(cell);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(4);
+        layout->addWidget(textCell(sale.customer.value_or(QStringLiteral("Venda Balcão"))));
+        if (sale.customer && hasCourtesy(sale))
+            layout->addWidget(iconLabel(salesPixmap(SalesGlyph::Coin, courtesyColor, iconSize),
+                                        QStringLiteral("courtesyIcon")));
+        if (usedPoints(sale))
+            layout->addWidget(iconLabel(salesPixmap(SalesGlyph::CashNote, pointsColor, iconSize),
+                                        QStringLiteral("pointsIcon")));
+        layout->addStretch(1);
+        return cell;
+    }
+
+    QWidget *actionsCell(const Sale &sale) const
+    {
+        auto *cell = new QWidget;
+        auto *layout = new QHBoxLayout(cell);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(4);
+        QToolButton *details =
+            actionButton(salesIcon(SalesGlyph::Search, detailsColor, iconSize),
+                         QStringLiteral("detailsButton"), QStringLiteral("Detalhes"));
+        const QPointer<QWidget> context = m_context;
+        const qint64 saleId = sale.id.value_or(0);
+        QObject::connect(details, &QToolButton::clicked, cell,
+                         [context, saleId] { showDetails(context, saleId); });
+        layout->addWidget(details);
+
+        const qint64 openRegister = SignedInState::cashierID().value_or(-1);
+        if (sale.status != canceledStatus && openRegister != -1 && sale.cashierId == openRegister) {
+            QToolButton *cancel =
+                actionButton(ui::icon(ui::Glyph::Close, canceledColor),
+                             QStringLiteral("cancelButton"), QStringLiteral("Cancelar"));
+            QObject::connect(cancel, &QToolButton::clicked, cell,
+                             [sale, controller = m_controller, refresh = m_refresh] {
+                                 showCancelDialog(sale, controller, refresh);
+                             });
+            layout->addWidget(cancel);
+        }
+        layout->addStretch(1);
+        return cell;
+    }
+
+    QList<Sale> m_sales;
+    QPointer<QWidget> m_context;
+    std::function<void()> m_refresh;
+    std::shared_ptr<SalesController> m_controller;
+    const bool m_reversed = true;
+};
+
+} // namespace
+
+SalesShow::SalesShow(QWidget *parent)
+    : QWidget(parent)
+    , m_listView(new SalesListView)
+{
+    setObjectName(QStringLiteral("salesShow"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("salesScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(m_listView);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 16, 24, 8);
+    layout->setSpacing(12);
+    layout->addWidget(buildHeader());
+    layout->addWidget(buildActions());
+    layout->addWidget(scroll, 1);
+
+    rebuild();
+    fetchSales();
+    fetchProfissionals();
+}
+
+QWidget *SalesShow::buildHeader()
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *title = new QLabel(QStringLiteral("VENDAS"));
+    title->setObjectName(QStringLiteral("salesTitle"));
+    title->setStyleSheet(
+        QStringLiteral("font-size: 30px; font-weight: bold; color: %1;").arg(primaryColor.name()));
+    row->addWidget(title);
+    row->addStretch(1);
+
+    m_salesmanCombo = new QComboBox;
+    m_salesmanCombo->setObjectName(QStringLiteral("salesmanFilter"));
+    m_salesmanCombo->setFixedWidth(230);
+    m_salesmanCombo->setPlaceholderText(QStringLiteral("Profissional"));
+    fillSalesmanFilter();
+    connect(m_salesmanCombo, &QComboBox::activated, this, &SalesShow::chooseSalesman);
+    row->addWidget(m_salesmanCombo);
+    row->addSpacing(16);
+    row->addWidget(new FilterDate(QStringLiteral("Data de Venda"), QDate::currentDate(),
+                                  [this](const QDate &date) { chooseDate(date); }));
+    return header;
+}
+
+QWidget *SalesShow::buildActions()
+{
+    auto *actions = new QWidget;
+    auto *row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *newSale = new QPushButton(QStringLiteral("Nova"));
+    newSale->setObjectName(QStringLiteral("newSaleButton"));
+    newSale->setFixedSize(120, 40);
+    newSale->setCursor(Qt::PointingHandCursor);
+    newSale->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: "
+                                          "1px solid #79747e; border-radius: 20px; font-size: "
+                                          "14px; } QPushButton:hover { background: #e6edef; }")
+                               .arg(primaryColor.name()));
+    // On top of this page: going back returns to the list.
+    connect(newSale, &QPushButton::clicked, this,
+            [] { ui::Navigator::main()->push(new HomePage(HomePage::newSale)); });
+    row->addWidget(newSale);
+    row->addStretch(1);
+    return actions;
+}
+
+QCoro::Task<> SalesShow::fetchSales()
+{
+    const QPointer<SalesShow> alive(this);
+    const quint64 request = ++m_salesRequest;
+    const QDateTime date = m_selectedDate.value_or(QDateTime::currentDateTime());
+    QList<Sale> sales;
+    try {
+        sales = co_await ApiService::getSales(date, m_salesmanId);
+    } catch (const std::exception &error) {
+        // The list stays as it was.
+        qWarning().noquote() << "The sales could not be loaded:" << error.what();
+        co_return;
+    }
+    if (!alive || request != alive->m_salesRequest)
+        co_return;
+    m_filteredSales = sales;
+    rebuild();
+}
+
+QCoro::Task<> SalesShow::fetchProfissionals()
+{
+    const QPointer<SalesShow> alive(this);
+    QList<Professional> professionals;
+    try {
+        professionals = co_await ApiService::getProfessionals();
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "The salesmen could not be loaded:" << error.what();
+        co_return;
+    }
+    if (!alive)
+        co_return;
+    m_allprofessional = professionals;
+    fillSalesmanFilter();
+}
+
+void SalesShow::refreshSales()
+{
+    // A coarse timer may fire up to 5% early, before the backend is given its four seconds.
+    QTimer::singleShot(refreshDelayMilliseconds, Qt::PreciseTimer, this, [this] { fetchSales(); });
+}
+
+void SalesShow::rebuild()
+{
+    const QPointer<SalesShow> alive(this);
+    m_listView->setSource(std::make_unique<SalesDataSource>(m_filteredSales, this, [alive] {
+        if (alive)
+            alive->refreshSales();
+    }));
+}
+
+void SalesShow::fillSalesmanFilter()
+{
+    m_salesmanCombo->clear();
+    m_salesmanCombo->addItem(QStringLiteral("Todos os Vendedores"));
+    for (const Professional &professional : std::as_const(m_allprofessional)) {
+        // A user without an id could not be asked for.
+        if (!professional.id)
+            continue;
+        m_salesmanCombo->addItem(professional.name.value_or(QString()),
+                                 QString::number(*professional.id));
+    }
+    const int chosen = m_salesmanId ? m_salesmanCombo->findData(QString::number(*m_salesmanId)) : 0;
+    m_salesmanCombo->setCurrentIndex(qMax(0, chosen));
+}
+
+void SalesShow::chooseSalesman(int index)
+{
+    const QVariant id = m_salesmanCombo->itemData(index);
+    if (id.isValid())
+        m_salesmanId = id.toString().toLongLong();
+    else
+        m_salesmanId.reset();
+    fetchSales();
+}
+
+void SalesShow::chooseDate(const QDate &date)
+{
+    m_selectedDate = QDateTime(date, QTime(0, 0));
+    fetchSales();
+}
+
+} // namespace pdv
