@@ -1,5 +1,6 @@
 #include "sales_controller.h"
 
+#include "app/controllers/fiscal_issue.h"
 #include "app/controllers/printer_controller.h"
 #include "app/views/home_page/home_page.h"
 #include "services/fiscal/cupom/cupom_service.h"
@@ -136,14 +137,9 @@ void SalesController::showSuccess()
 QCoro::Task<> SalesController::emitNfe(qint64 saleId)
 {
     const auto self = keepAlive(this);
-    try {
-        const Sale sale = co_await ApiService::getSale(saleId);
-        // The fiscal receipt is issued from this sale once the fiscal road is part of the
-        // program.
-        Q_UNUSED(sale);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "The sale to issue could not be loaded:" << error.what();
-    }
+    QCoro::Task<> issue =
+        FiscalIssue::emitNfe(saleId, [self](Sale sale) { return self->printCfe(std::move(sale)); });
+    co_await std::move(issue);
 }
 
 QCoro::Task<> SalesController::printCupom(qint64 saleId)
