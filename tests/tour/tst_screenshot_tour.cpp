@@ -12,6 +12,7 @@
 #include "app/views/sales/modal_products.h"
 #include "app/views/sales/modal_professional.h"
 #include "app/views/sales/modal_services.h"
+#include "app/views/sales/sales_info.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
 #include "app/views/set_company/company_selection_dialog.h"
@@ -303,6 +304,41 @@ private slots:
         shoot(OpenCashModal::open(), QStringLiteral("16-open-register"));
 
         paySale(env, page);
+    }
+
+    // The day's sales of the open register, and the details of a done and a cancelled sale.
+    void salesList()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        SignedInState::setCashierID(317);
+        const QJsonObject sales = testing::fixture(QStringLiteral("sales.json")).object();
+        env.backend.on("GET", QStringLiteral("/cms/v1/sales/list"),
+                       FakeBackend::json(200, QJsonDocument(sales).toJson(QJsonDocument::Compact)));
+        env.backend.on("GET", QStringLiteral("/cms/v1/users/list"),
+                       FakeBackend::json(200, testing::fixture(QStringLiteral("users.json"))
+                                                  .toJson(QJsonDocument::Compact)));
+        QWidget *window = env.window.get();
+        env.navigator().replaceAll(new HomePage(HomePage::salesList));
+        QTRY_VERIFY(env.currentPage()->findChild<QPushButton *>());
+        QTest::qWait(500);
+        save(window, QStringLiteral("23-sales-list"));
+
+        const QList<Sale> listed = salesFromJsonArray(sales.value(QStringLiteral("content"))
+                                                          .toObject()
+                                                          .value(QStringLiteral("sales"))
+                                                          .toArray());
+        const auto shootDetails = [&](const QString &status, const QString &name) {
+            const auto sale = std::find_if(listed.begin(), listed.end(),
+                                           [&](const Sale &s) { return s.status == status; });
+            QVERIFY(sale != listed.end());
+            QVERIFY(SalesInfo::open({*sale}));
+            save(window, name);
+            env.overlays().back();
+            QTRY_VERIFY(!env.overlays().top());
+        };
+        shootDetails(QStringLiteral("DONE"), QStringLiteral("24-sale-done"));
+        shootDetails(QStringLiteral("CANCELED"), QStringLiteral("25-sale-cancelled"));
     }
 
     // Both receipts as the paper would show them.
