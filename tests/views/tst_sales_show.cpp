@@ -369,6 +369,32 @@ private slots:
         QCOMPARE(stripColor(screen.table, 0), QColor(0xFFF44336));
     }
 
+    // The list on a page above the first, as "Nova Venda" leaves it: the cancellation goes back
+    // to the first page, and the list that was left behind asks for nothing more.
+    void aConfirmedCancelGoesBackToTheFirstPage()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        SignedInState::setCashierID(317);
+        serveList(env.backend, fixtureSales());
+        auto *first = new QWidget;
+        env.navigator().replaceAll(first);
+        auto *show = new SalesShow;
+        env.navigator().push(show);
+        QTRY_COMPARE(show->listView()->table()->rowCount(), 3);
+
+        ui::AlertDialog *dialog = openCancelDialog(env, show->listView()->table(), 0);
+        QVERIFY(dialog);
+        dialog->findChild<QPlainTextEdit *>(u"cancelReason"_s)->insertPlainText(u"Duplicada"_s);
+        const QPointer<SalesShow> left(show);
+        QTest::mouseClick(dialog->actions().at(1), Qt::LeftButton);
+
+        QCOMPARE(env.navigator().pages(), (QList<QWidget *>{first}));
+        QTRY_VERIFY(left.isNull());
+        QTest::qWait(SalesShow::refreshDelayMilliseconds + 200);
+        QCOMPARE(listRequests(env.backend).size(), 1);
+    }
+
     void theDateFilterAsksForThePickedDay_data()
     {
         QTest::addColumn<QString>("button");

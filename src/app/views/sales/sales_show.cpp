@@ -195,7 +195,8 @@ const QString dangerButton = QStringLiteral(
     "QPushButton:hover { background: #fdecea; border-radius: 4px; }");
 
 // "CANCELAR VENDA": the reason is required. A cancellation that went through closes every
-// dialog and has the list fetched again; one whose SAT step failed keeps the dialog open.
+// dialog and page above the first and has the list fetched again; one whose SAT step failed
+// keeps the dialog open.
 void showCancelDialog(const Sale &sale, std::shared_ptr<SalesController> controller,
                       std::function<void()> refresh)
 {
@@ -249,6 +250,7 @@ void showCancelDialog(const Sale &sale, std::shared_ptr<SalesController> control
             return;
         for (ui::Overlay *overlay : ui::OverlayHost::main()->overlays())
             overlay->dismiss();
+        ui::Navigator::main()->popToFirst();
         refresh();
     };
     QObject::connect(confirmButton, &QPushButton::clicked, dialog, [confirm] { (*confirm)(); });
