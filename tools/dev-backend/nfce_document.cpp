@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QTimeZone>
 #include <QXmlStreamWriter>
 
 namespace pdv::devbackend {
@@ -86,6 +87,9 @@ NfceAuthorization authorizeNfce(const DevBackendState &state, const QJsonObject 
     const QJsonObject answer = renderSale(state, sale);
     const QDateTime emission = QDateTime::fromMSecsSinceEpoch(now);
     const QString emissionText = timestampText(now).remove(19, 4);
+    // The document writes the time of the units' clocks, Brasília's, as an authority does.
+    const QString documentTime =
+        QDateTime::fromMSecsSinceEpoch(now, QTimeZone(-3 * 3600)).toString(Qt::ISODate);
     NfceAuthorization authorization;
     authorization.accessKey =
         accessKeyOf(company, emission, number, sale.value("id"_L1).toInteger());
@@ -106,7 +110,7 @@ NfceAuthorization authorizeNfce(const DevBackendState &state, const QJsonObject 
     element(xml, u"mod"_s, u"65"_s);
     element(xml, u"serie"_s, authorization.serie);
     element(xml, u"nNF"_s, authorization.number);
-    element(xml, u"dhEmi"_s, emissionText);
+    element(xml, u"dhEmi"_s, documentTime);
     element(xml, u"tpAmb"_s, company.value("env_id"_L1).toInteger() == 1 ? u"1"_s : u"2"_s);
     xml.writeEndElement();
 
@@ -157,7 +161,7 @@ NfceAuthorization authorizeNfce(const DevBackendState &state, const QJsonObject 
     xml.writeStartElement(u"infProt"_s);
     element(xml, u"tpAmb"_s, u"2"_s);
     element(xml, u"chNFe"_s, authorization.accessKey);
-    element(xml, u"dhRecbto"_s, emissionText);
+    element(xml, u"dhRecbto"_s, documentTime);
     element(xml, u"nProt"_s, u"1312"_s + QString::number(now).right(11));
     element(xml, u"cStat"_s, u"100"_s);
     element(xml, u"xMotivo"_s, u"Autorizado o uso da NF-e"_s);
