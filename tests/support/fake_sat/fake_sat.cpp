@@ -92,6 +92,9 @@ struct Device
     bool disconnected = false;
     int lastNumber = 0;
     std::optional<IssuedSale> lastSale;
+    // Set by a test that compares what the device issued with a golden copy: the moment of every
+    // document, and random codes that follow the CF-e numbers instead of the session numbers.
+    std::optional<QDateTime> fixedClock;
     // The last answer, kept alive until the next call as a SAT library does.
     QByteArray answer;
 };
@@ -100,6 +103,11 @@ Device &device()
 {
     static Device state;
     return state;
+}
+
+QDateTime now()
+{
+    return device().fixedClock.value_or(QDateTime::currentDateTime());
 }
 
 const char *answered(const QStringList &fields)
@@ -306,8 +314,8 @@ int checkDigit(const QString &digits)
 QString accessKey(const QString &emitterCnpj, int number, std::int32_t numeroSessao,
                   const QDateTime &at)
 {
-    const QString randomCode =
-        QString::number(qAbs(qint64(numeroSessao)) % 1000000).rightJustified(6, u'0');
+    const qint64 drawn = device().fixedClock ? number : qAbs(qint64(numeroSessao));
+    const QString randomCode = QString::number(drawn % 1000000).rightJustified(6, u'0');
     const QString digits = stateCode + at.toString(u"yyMM"_s) + emitterCnpj + cfeModel +
                            serialNumber + QString::number(number).rightJustified(6, u'0') +
                            randomCode;
@@ -439,7 +447,7 @@ Issue issue(const QByteArray &data, std::int32_t numeroSessao)
         throw Rejection{u"1005"_s, u"Rejeição: Total dos pagamentos inferior ao total do CF-e."_s};
     }
 
-    const QDateTime at = QDateTime::currentDateTime();
+    const QDateTime at = now();
     Device &sat = device();
     sale.key = accessKey(sale.emitterCnpj, sat.lastNumber + 1, numeroSessao, at);
 
@@ -593,9 +601,9 @@ Q_DECL_EXPORT const char *PDV_SAT_CALL EnviarDadosVenda(std::int32_t numeroSessa
         const IssuedSale &sale = issued.sale;
         return answered({session(numeroSessao), u"06000"_s, u"0000"_s,
                          u"Emitido com sucesso + conteúdo notas."_s, QString(), QString(),
-                         QString::fromLatin1(issued.cfe.toBase64()),
-                         answerTimeStamp(QDateTime::currentDateTime()), u"CFe"_s + sale.key,
-                         centsText(sale.totalCents), sale.buyer.taxId, qrSignature(sale.key)});
+                         QString::fromLatin1(issued.cfe.toBase64()), answerTimeStamp(now()),
+                         u"CFe"_s + sale.key, centsText(sale.totalCents), sale.buyer.taxId,
+                         qrSignature(sale.key)});
     } catch (const Rejection &rejection) {
         return rejected(numeroSessao, u"06010"_s, rejection);
     } catch (...) {
@@ -622,7 +630,7 @@ Q_DECL_EXPORT const char *PDV_SAT_CALL CancelarUltimaVenda(std::int32_t numeroSe
             throw Rejection{u"1006"_s, u"Rejeição: CF-e não é o último emitido."_s};
         checkCancellation(bytesOf(dadosCancelamento), key);
         const IssuedSale sale = *sat.lastSale;
-        const QDateTime at = QDateTime::currentDateTime();
+        const QDateTime at = now();
         const QString cancellationKey =
             accessKey(sale.emitterCnpj, sat.lastNumber + 1, numeroSessao, at);
         const QByteArray cfe = cancellationCfe(sale, cancellationKey, at);
@@ -648,6 +656,13 @@ Q_DECL_EXPORT void FakeSat_Reset()
 Q_DECL_EXPORT void FakeSat_SetDisconnected(int disconnected)
 {
     device().disconnected = disconnected != 0;
+}
+
+Q_DECL_EXPORT void FakeSat_FixClock(const char *isoDateTime)
+{
+    const QDateTime at =
+        QDateTime::fromString(QString::fromUtf8(bytesOf(isoDateTime)), Qt::ISODate);
+    device().fixedClock = at.isValid() ? std::optional<QDateTime>(at) : std::nullopt;
 }
 
 Q_DECL_EXPORT int FakeSat_CallCount()

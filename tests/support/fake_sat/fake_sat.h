@@ -12,11 +12,15 @@ inline constexpr const char *activationCode = "12345678";
 // "codigoDeAtivacao", "chave" (empty for a sale) and "dados", as the bytes received.
 using ResetFunction = void (*)();
 using SetDisconnectedFunction = void (*)(int disconnected);
+// "yyyy-MM-ddTHH:mm:ss" fixes the device's clock and makes its keys follow its count alone, so
+// that a run gives the same documents each time; anything else lets the clock run again.
+using FixClockFunction = void (*)(const char *isoDateTime);
 using CallCountFunction = int (*)();
 using ReceivedFunction = const char *(*)(int call, const char *field);
 
 inline constexpr const char *resetName = "FakeSat_Reset";
 inline constexpr const char *setDisconnectedName = "FakeSat_SetDisconnected";
+inline constexpr const char *fixClockName = "FakeSat_FixClock";
 inline constexpr const char *callCountName = "FakeSat_CallCount";
 inline constexpr const char *receivedName = "FakeSat_Received";
 

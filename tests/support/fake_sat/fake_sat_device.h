@@ -3,6 +3,7 @@
 #include "fake_sat.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,19 +13,21 @@
 
 namespace pdv::testing {
 
-// A copy of the fake SAT library placed where the client looks for the SAT model FAKE, and the
-// test's handle on that copy: the client loads the same file, so both see one device.
+// A copy of the fake SAT library placed where the client looks for the library of a SAT model
+// (FAKE unless told), and the test's handle on that copy: the client loads the same file, so
+// both see one device.
 class FakeSatDevice
 {
 public:
     // Copies the library the build made into dlls/ under the working directory (the test
     // environment's folder) or into data/assets/dlls/ (production's).
-    FakeSatDevice(const QString &workingDirectory, bool production)
+    FakeSatDevice(const QString &workingDirectory, bool production,
+                  const QString &model = QString::fromLatin1(fakesat::model))
     {
         const QString built = QStringLiteral(PDV_FAKE_SAT_PATH);
         const QString folder = workingDirectory + (production ? QStringLiteral("/data/assets/dlls")
                                                               : QStringLiteral("/dlls"));
-        m_path = folder + u'/' + QFileInfo(built).fileName();
+        m_path = folder + QStringLiteral("/SAT_") + model + u'.' + QFileInfo(built).suffix();
         if (!QDir().mkpath(folder) || !QFile::copy(built, m_path))
             qFatal("Cannot place the fake SAT library at %s", qPrintable(m_path));
         m_library.setFileName(m_path);
@@ -32,6 +35,7 @@ public:
             qFatal("Cannot load the fake SAT library: %s", qPrintable(m_library.errorString()));
         m_reset = resolve<fakesat::ResetFunction>(fakesat::resetName);
         m_setDisconnected = resolve<fakesat::SetDisconnectedFunction>(fakesat::setDisconnectedName);
+        m_fixClock = resolve<fakesat::FixClockFunction>(fakesat::fixClockName);
         m_callCount = resolve<fakesat::CallCountFunction>(fakesat::callCountName);
         m_received = resolve<fakesat::ReceivedFunction>(fakesat::receivedName);
     }
@@ -40,6 +44,10 @@ public:
 
     void reset() { m_reset(); }
     void setDisconnected(bool disconnected) { m_setDisconnected(disconnected ? 1 : 0); }
+    void fixClock(const QDateTime &at)
+    {
+        m_fixClock(at.toString(Qt::ISODate).toLatin1().constData());
+    }
     int callCount() { return m_callCount(); }
     // A field of a call as the device received it: "function", "numeroSessao",
     // "codigoDeAtivacao", "chave" or "dados".
@@ -58,6 +66,7 @@ private:
     QLibrary m_library;
     fakesat::ResetFunction m_reset = nullptr;
     fakesat::SetDisconnectedFunction m_setDisconnected = nullptr;
+    fakesat::FixClockFunction m_fixClock = nullptr;
     fakesat::CallCountFunction m_callCount = nullptr;
     fakesat::ReceivedFunction m_received = nullptr;
 };
@@ -67,9 +76,9 @@ private:
 class FakeSatWorkplace
 {
 public:
-    FakeSatWorkplace()
+    explicit FakeSatWorkplace(const QString &model = QString::fromLatin1(fakesat::model))
         : m_previous(QDir::currentPath())
-        , device(m_folder.path(), false)
+        , device(m_folder.path(), false, model)
     {
         if (!QDir::setCurrent(m_folder.path()))
             qFatal("Cannot work in %s", qPrintable(m_folder.path()));
