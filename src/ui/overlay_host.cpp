@@ -139,6 +139,13 @@ bool OverlayHost::back()
     return overlay && overlay->back();
 }
 
+void OverlayHost::closeDownToFirstRoute()
+{
+    for (Overlay *overlay : overlays())
+        overlay->dismiss();
+    m_navigator->popToFirst();
+}
+
 void OverlayHost::showSnackBar(const QString &text)
 {
     m_pendingSnackBars.append(text);

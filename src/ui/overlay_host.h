@@ -77,6 +77,9 @@ public:
     Overlay *top() const;
     // The back action on the dialog on top.
     bool back();
+    // Closes every dialog and every page above the first, as an operation that ends a whole
+    // flow of dialogs does.
+    void closeDownToFirstRoute();
 
     void showSnackBar(const QString &text);
     // The snack bar on screen, or null.

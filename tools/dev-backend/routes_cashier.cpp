@@ -200,10 +200,10 @@ Reply reopen(Context &context)
 {
     if (openCashier(context))
         refuse(422, u"Já existe um caixa aberto nesta unidade."_s);
+    // The newest register, the one the history lists first.
     std::optional<QJsonObject> last;
     for (const QJsonObject &cashier : unitCashiers(context)) {
-        if (!last ||
-            cashier.value("closed_at"_L1).toInteger() > last->value("closed_at"_L1).toInteger())
+        if (!last || cashier.value("id"_L1).toInteger() > last->value("id"_L1).toInteger())
             last = cashier;
     }
     if (!last)

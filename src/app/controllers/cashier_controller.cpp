@@ -2,6 +2,7 @@
 
 #include "app/views/home_page/home_page.h"
 #include "services/api/api_service_cashier.h"
+#include "services/storage/signed_in_state.h"
 #include "ui/feedback.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
@@ -18,28 +19,83 @@ void CashierController::create(double startAmount)
     runCreate(startAmount);
 }
 
+namespace {
+
+// The request's outcome: false when it failed, which is logged.
+QCoro::Task<bool> succeeded(QCoro::Task<bool> request, const char *what)
+{
+    try {
+        co_return co_await std::move(request);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << what << error.what();
+    }
+    co_return false;
+}
+
+// The success card; two seconds after it shows, every route is replaced by the home shell at
+// `body`. The new shell takes the card with the routes it replaces.
+void showSuccessThenHome(const QString &message, HomePage::Body body)
+{
+    ui::Overlay *card = ui::Feedback::success(message, std::nullopt);
+    QTimer::singleShot(CashierController::homeDelayMilliseconds, card,
+                       [body] { ui::Navigator::main()->replaceAll(new HomePage(body)); });
+}
+
+} // namespace
+
 QCoro::Task<> CashierController::runCreate(double startAmount)
 {
     // The dialog that asked has closed before the answer comes.
     const auto self = keepAlive(this);
     notify();
-    bool opened = false;
-    try {
-        opened = co_await ApiService::postNewCashier(startAmount);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "The register could not be opened:" << error.what();
-    }
-    if (opened) {
-        ui::Overlay *card =
-            ui::Feedback::success(QStringLiteral("Caixa aberto com sucesso!"), std::nullopt);
-        // The new shell takes the card with the routes it replaces. Its new-sale screen checks
-        // the register again and so finds the one just opened.
-        QTimer::singleShot(homeDelayMilliseconds, card, [] {
-            ui::Navigator::main()->replaceAll(new HomePage(HomePage::newSale));
-        });
+    // The new-sale screen checks the register again and so finds the one just opened.
+    if (co_await succeeded(ApiService::postNewCashier(startAmount),
+                           "The register could not be opened:")) {
+        showSuccessThenHome(QStringLiteral("Caixa aberto com sucesso!"), HomePage::newSale);
     } else {
         ui::Feedback::result(QStringLiteral("Erro"),
                              QStringLiteral("Não foi possivel abrir o caixa! Tente novamente!"));
+    }
+    notify();
+}
+
+void CashierController::closeCashier(double deposit, double endAmount)
+{
+    runCloseCashier(deposit, endAmount);
+}
+
+QCoro::Task<> CashierController::runCloseCashier(double deposit, double endAmount)
+{
+    const auto self = keepAlive(this);
+    notify();
+    if (co_await succeeded(ApiService::postCloseCashier(deposit, endAmount),
+                           "The register could not be closed:")) {
+        SignedInState::setCashierID(-1);
+        showSuccessThenHome(QStringLiteral("Caixa fechado com sucesso!"), HomePage::salesList);
+    } else {
+        ui::Feedback::result(QStringLiteral("Erro"),
+                             QStringLiteral("Não foi possivel fechar o caixa! Tente novamente!"));
+    }
+    notify();
+}
+
+void CashierController::newStartAmount(qint64 cashierId, double startAmount)
+{
+    runNewStartAmount(cashierId, startAmount);
+}
+
+QCoro::Task<> CashierController::runNewStartAmount(qint64 cashierId, double startAmount)
+{
+    const auto self = keepAlive(this);
+    notify();
+    if (co_await succeeded(ApiService::postNewStartAmount(cashierId, startAmount),
+                           "The opening amount could not be changed:")) {
+        showSuccessThenHome(QStringLiteral("Valor de abertura alterado com sucesso!"),
+                            HomePage::newSale);
+    } else {
+        ui::Feedback::result(
+            QStringLiteral("Erro"),
+            QStringLiteral("Não foi possivel alterar o valor de abertura! Tente novamente!"));
     }
     notify();
 }

@@ -22,8 +22,20 @@ public:
     // later; a failure shows the error dialog and changes nothing.
     void create(double startAmount);
 
+    // Closes the open register, with the cash taken to the bank and the closing amount, and
+    // returns at once. Once the backend has closed it, no register is open in the store, the
+    // success card shows and the sales list opens two seconds later; a failure shows the error
+    // dialog and leaves the store as it was.
+    void closeCashier(double deposit, double endAmount);
+
+    // Replaces the opening amount of the register and returns at once. Once the backend has it,
+    // the success card shows and the new-sale screen opens two seconds later.
+    void newStartAmount(qint64 cashierId, double startAmount);
+
 private:
     QCoro::Task<> runCreate(double startAmount);
+    QCoro::Task<> runCloseCashier(double deposit, double endAmount);
+    QCoro::Task<> runNewStartAmount(qint64 cashierId, double startAmount);
 };
 
 } // namespace pdv

@@ -4,6 +4,7 @@
 #include "app/controllers/sales_controller.h"
 #include "app/logic/payment_gate.h"
 #include "app/views/cashier/open_register_flow.h"
+#include "app/views/cashier/position_modal.h"
 #include "card_item.h"
 #include "cart_table.h"
 #include "courtesy_dialog.h"
@@ -262,18 +263,17 @@ QCoro::Task<> SalesPage::showCashierPosition()
     if (startCheck.isEmpty() || !startCheck.constFirst().id)
         co_return;
     const qint64 cashierId = *startCheck.constFirst().id;
+    QList<CheckCashier> freshCheck;
+    QList<PositionCashier> position;
     try {
-        const QList<CheckCashier> freshCheck = co_await ApiService::checkCashier();
-        const QList<PositionCashier> position = co_await ApiService::getCashierPosition(cashierId);
-        Q_UNUSED(freshCheck);
-        Q_UNUSED(position);
+        freshCheck = co_await ApiService::checkCashier();
+        position = co_await ApiService::getCashierPosition(cashierId);
     } catch (const std::exception &error) {
         qWarning().noquote() << "The register position could not be loaded:" << error.what();
         co_return;
     }
-    if (!alive)
-        co_return;
-    // The register position dialog opens here with both lists once it is part of the program.
+    if (alive && !position.isEmpty() && !freshCheck.isEmpty())
+        PositionModal::open(std::move(position), std::move(freshCheck));
 }
 
 void SalesPage::showCards()

@@ -3,6 +3,7 @@
 #include "app/controllers/sales_controller.h"
 #include "app/tarvik_pdv.h"
 #include "app/views/home_page/home_page.h"
+#include "cancel_sale_dialog.h"
 #include "sale_texts.h"
 #include "sales_icons.h"
 #include "sales_info.h"
@@ -19,11 +20,9 @@
 #include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -166,94 +165,17 @@ private:
     QLabel *m_text;
 };
 
-// Submits its form on Return; Shift+Return still breaks the line.
-class ReasonField : public QPlainTextEdit
-{
-public:
-    explicit ReasonField(std::function<void()> onSubmit)
-        : m_onSubmit(std::move(onSubmit))
-    {}
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && !(event->modifiers() & Qt::ShiftModifier)) {
-            m_onSubmit();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> m_onSubmit;
-};
-
-const QString dangerButton = QStringLiteral(
-    "QPushButton { border: none; background: transparent; color: #f44336; font-size: 14px; "
-    "font-weight: 600; padding: 8px 12px; }"
-    "QPushButton:hover { background: #fdecea; border-radius: 4px; }");
-
-// "CANCELAR VENDA": the reason is required. A cancellation that went through closes every
-// dialog and page above the first and has the list fetched again; one whose SAT step failed
-// keeps the dialog open.
+// A cancellation that went through closes every dialog and page above the first and has the
+// list fetched again; one whose SAT step failed keeps the dialog open.
 void showCancelDialog(const Sale &sale, std::shared_ptr<SalesController> controller,
                       std::function<void()> refresh)
 {
-    auto *dialog = new ui::AlertDialog(QStringLiteral("CANCELAR VENDA"));
-    dialog->setObjectName(QStringLiteral("cancelSaleDialog"));
-    dialog->setFixedWidth(300);
-
-    auto *form = new QWidget;
-    auto *column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *prompt = new QLabel(QStringLiteral("Motivo do cancelamento:"));
-    prompt->setObjectName(QStringLiteral("cancelPrompt"));
-    column->addWidget(prompt);
-    column->addSpacing(8);
-    auto *error = new QLabel(QStringLiteral("Insira um motivo de cancelamento."));
-    error->setObjectName(QStringLiteral("cancelReasonError"));
-    error->setStyleSheet(QStringLiteral("color: #b3261e; font-size: 12px;"));
-    error->hide();
-
-    const auto confirm = std::make_shared<std::function<void()>>();
-    auto *reason = new ReasonField([confirm] { (*confirm)(); });
-    reason->setObjectName(QStringLiteral("cancelReason"));
-    reason->setStyleSheet(QStringLiteral("QPlainTextEdit { font-size: 16px; border: 1px solid "
-                                         "#79747e; border-radius: 4px; padding: 4px; }"));
-    const int lineHeight = QFontMetrics(QFont(reason->font().family(), 16)).lineSpacing();
-    reason->setFixedHeight(4 * lineHeight + 20);
-    column->addWidget(reason);
-    column->addSpacing(4);
-    column->addWidget(error);
-    dialog->setContent(form);
-    dialog->setFocusProxy(reason);
-
-    QPushButton *cancel = dialog->addAction(QStringLiteral("CANCELAR"));
-    cancel->setObjectName(QStringLiteral("cancelDialogClose"));
-    QPushButton *confirmButton = dialog->addAction(QStringLiteral("CONFIRMAR"));
-    confirmButton->setObjectName(QStringLiteral("cancelDialogConfirm"));
-    confirmButton->setStyleSheet(dangerButton);
-
-    const QPointer<ui::Overlay> shown(ui::OverlayHost::main()->show(dialog));
-    QObject::connect(cancel, &QPushButton::clicked, dialog, [shown] {
-        if (shown)
-            shown->dismiss();
-    });
-    *confirm = [sale, controller, refresh = std::move(refresh), reason, error] {
-        const QString typed = reason->toPlainText();
-        error->setVisible(typed.isEmpty());
-        if (typed.isEmpty())
+    showCancelSaleDialog([sale, controller, refresh](const QString &reason) {
+        if (!controller->cancelSale(sale, reason))
             return;
-        if (!controller->cancelSale(sale, typed))
-            return;
-        for (ui::Overlay *overlay : ui::OverlayHost::main()->overlays())
-            overlay->dismiss();
-        ui::Navigator::main()->popToFirst();
+        ui::OverlayHost::main()->closeDownToFirstRoute();
         refresh();
-    };
-    QObject::connect(confirmButton, &QPushButton::clicked, dialog, [confirm] { (*confirm)(); });
+    });
 }
 
 QCoro::Task<> showDetails(QPointer<QWidget> context, qint64 saleId)

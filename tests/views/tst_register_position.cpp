@@ -1,0 +1,364 @@
+#include "app/views/cashier/edit_modal.h"
+#include "app/views/cashier/fechar_caixa_modal.h"
+#include "app/views/cashier/position_modal.h"
+#include "app/views/cashier/sales_cashier.h"
+#include "app/views/home_page/home_page.h"
+#include "fiscal/fiscal_samples.h"
+#include "services/storage/signed_in_state.h"
+#include "support/fixtures.h"
+#include "support/signed_in_store.h"
+#include "support/ui_test_environment.h"
+#include "ui/money_field.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace pdv;
+using namespace Qt::Literals::StringLiterals;
+using testing::FakeBackend;
+
+namespace {
+
+const QString nbsp = QString(QChar(0x00A0));
+const QString checkPath = u"/cms/v1/cashiers/check_cashier"_s;
+const QString registerPath = u"/cms/v1/cashiers"_s;
+
+PositionCashier fixturePosition()
+{
+    return positionFromJsonArray(
+               QJsonArray{
+                   testing::fixture(u"cashier_position.json"_s).object().value(u"content"_s)})
+        .constFirst();
+}
+
+// The open register 318 as the check answers, with an opening amount of its own.
+CheckCashier check(const QString &startAmount = u"180.00"_s)
+{
+    CheckCashier answer;
+    answer.id = 318;
+    answer.startAmount = startAmount;
+    return answer;
+}
+
+QByteArray checkAnswer()
+{
+    return testing::fixture(u"check_cashier.json"_s).toJson(QJsonDocument::Compact);
+}
+
+QString lineText(const QWidget *dialog, const QString &name)
+{
+    const auto *label = dialog->findChild<QLabel *>(name);
+    return label ? label->text() : u"(none)"_s;
+}
+
+// The names of the position's lines, top to bottom.
+QStringList lineOrder(const QWidget *dialog)
+{
+    QStringList names;
+    const QWidget *lines = dialog->findChild<QWidget *>(u"positionLines"_s);
+    for (const QObject *child : lines->children()) {
+        const QString name = child->objectName();
+        if (child->isWidgetType() && !name.isEmpty() && name != u"positionDivider"_s)
+            names.append(name);
+    }
+    return names;
+}
+
+template <class Dialog> Dialog *top(const testing::UiTestEnvironment &env)
+{
+    return qobject_cast<Dialog *>(env.topDialog());
+}
+
+QPushButton *button(const QWidget *dialog, const QString &name)
+{
+    return dialog ? dialog->findChild<QPushButton *>(name) : nullptr;
+}
+
+QString successText(const testing::UiTestEnvironment &env)
+{
+    const ui::Overlay *overlay = env.overlays().top();
+    const auto *label =
+        overlay ? overlay->card()->findChild<QLabel *>(u"successMessage"_s) : nullptr;
+    return label ? label->text() : QString();
+}
+
+Sale registerSale(qint64 id, const QString &status, std::optional<QString> customer,
+                  double discount, double total)
+{
+    Sale sale;
+    sale.id = id;
+    sale.status = status;
+    sale.customer = std::move(customer);
+    sale.discount = discount;
+    sale.total = total;
+    sale.createdAt = QDateTime(QDate(2024, 3, 5), QTime(14, 5, 9));
+    sale.salesman = QJsonObject{{u"name"_s, u"Joana Prado"_s}};
+    return sale;
+}
+
+QString cellText(const QTableWidget *table, int row, int column)
+{
+    const QWidget *cell = table->cellWidget(row, column);
+    const auto *label = cell ? cell->findChild<QLabel *>() : nullptr;
+    if (!label)
+        label = qobject_cast<const QLabel *>(cell);
+    return label ? label->text() : QString();
+}
+
+} // namespace
+
+class RegisterPositionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsTheCheckOpeningAmountAndThePositionFigures()
+    {
+        testing::UiTestEnvironment env;
+        PositionModal::open({fixturePosition()}, {check()});
+        auto *modal = top<PositionModal>(env);
+        QVERIFY(modal);
+        QCOMPARE(modal->titleLabel()->text(), u"POSIÇÃO ATUAL DO CAIXA"_s);
+        // The check's opening amount, not the position's 150,00.
+        QCOMPARE(lineText(modal, u"openingLineAmount"_s), u"R$"_s + nbsp + u"180,00"_s);
+        QCOMPARE(lineText(modal, u"paymentLine1Label"_s), u"Cartão de Crédito"_s);
+        QCOMPARE(lineText(modal, u"paymentLine1Amount"_s), u"R$"_s + nbsp + u"538,15"_s);
+        QCOMPARE(lineText(modal, u"outgoingLineAmount"_s), u"R$"_s + nbsp + u"35,90"_s);
+        QCOMPARE(lineText(modal, u"pickupLineAmount"_s), u"R$"_s + nbsp + u"200,00"_s);
+        QCOMPARE(lineText(modal, u"complementLineAmount"_s), u"R$"_s + nbsp + u"50,00"_s);
+        // Sent as a number.
+        QCOMPARE(lineText(modal, u"totalLineAmount"_s), u"R$"_s + nbsp + u"1.287,45"_s);
+        QCOMPARE(lineText(modal, u"closingLineAmount"_s), u"R$"_s + nbsp + u"376,40"_s);
+        QCOMPARE(
+            lineOrder(modal),
+            (QStringList{u"openingLine"_s, u"paymentLine0"_s, u"paymentLine1"_s, u"paymentLine2"_s,
+                         u"paymentLine3"_s, u"outgoingLine"_s, u"pickupLine"_s, u"complementLine"_s,
+                         u"totalLine"_s, u"closingLine"_s}));
+        QStringList actions;
+        for (const QPushButton *action : modal->actions())
+            actions.append(action->text());
+        QCOMPARE(actions,
+                 (QStringList{u"LANÇAMENTOS"_s, u"VENDAS"_s, u"FECHAR CAIXA"_s, u"FECHAR"_s}));
+    }
+
+    void writesEachAmountInTheCurrencyForm_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("zero") << u"0.0"_s << u"R$"_s + nbsp + u"0,00"_s;
+        QTest::newRow("thousands") << u"1234.5"_s << u"R$"_s + nbsp + u"1.234,50"_s;
+        QTest::newRow("not a number") << u"null"_s << u"-"_s;
+    }
+
+    void writesEachAmountInTheCurrencyForm()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, shown);
+        testing::UiTestEnvironment env;
+        PositionCashier position = fixturePosition();
+        position.total = amount;
+        position.payments.clear();
+        PositionModal::open({position}, {check()});
+        QCOMPARE(lineText(top<PositionModal>(env), u"totalLineAmount"_s), shown);
+        // Without payments the expenses follow the opening line.
+        QCOMPARE(lineOrder(top<PositionModal>(env)).mid(0, 2),
+                 (QStringList{u"openingLine"_s, u"outgoingLine"_s}));
+    }
+
+    void theOpeningLineChangesTheOpeningAmountOfTheCheckedRegister()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        env.backend.on("PUT", registerPath + u"/318"_s, FakeBackend::json(200, "{}"));
+        PositionModal::open({fixturePosition()}, {check(u"150.00"_s)});
+        QTest::mouseClick(top<PositionModal>(env)->findChild<QWidget *>(u"openingLine"_s),
+                          Qt::LeftButton);
+        auto *edit = top<EditModal>(env);
+        QVERIFY(edit);
+        QCOMPARE(edit->amountField()->text(), u"150,0"_s);
+
+        // Emptied, the field asks for a value and nothing is sent.
+        edit->amountField()->clear();
+        QTest::mouseClick(button(edit, u"editConfirm"_s), Qt::LeftButton);
+        QVERIFY(edit->findChild<QLabel *>(u"startAmountError"_s)->isVisible());
+        QCOMPARE(env.backend.requests().size(), 0);
+
+        QTest::keyClicks(edit->amountField(), u"17550"_s);
+        QCOMPARE(edit->amountField()->text(), u"175,50"_s);
+        QTest::mouseClick(button(edit, u"editConfirm"_s), Qt::LeftButton);
+        QTRY_COMPARE(successText(env), u"Valor de abertura alterado com sucesso!"_s);
+        QCOMPARE(env.backend.lastRequest().method, QByteArray("PUT"));
+        QCOMPARE(env.backend.lastRequest().body, QByteArray(R"({"start_amount":175.5})"));
+        // The position dialog stays under the card until the new-sale screen replaces it all.
+        QTRY_VERIFY_WITH_TIMEOUT(env.page<HomePage>(), 4000);
+        QCOMPARE(env.page<HomePage>()->selectedIndex(), int(HomePage::newSale));
+        QVERIFY(!top<PositionModal>(env));
+    }
+
+    void aClosingWaitsForItsCheckAndSendsTheDeposit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("deposit");
+        QTest::newRow("250,00") << u"25000"_s << u"250.0"_s;
+        QTest::newRow("empty") << QString() << u"0.0"_s;
+        QTest::newRow("one digit") << u"5"_s << u"5.0"_s;
+    }
+
+    void aClosingWaitsForItsCheckAndSendsTheDeposit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, deposit);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        SignedInState::setCashierID(318);
+        env.backend.on("GET", checkPath, FakeBackend::json(200, checkAnswer()));
+        env.backend.on("DELETE", registerPath, FakeBackend::json(200, "{}"));
+        // The check answers after half a second.
+        env.backend.setDelay([](const FakeBackend::Request &request) {
+            return request.path == u"/cms/v1/cashiers/check_cashier"_s ? 500 : 0;
+        });
+        PositionModal::open({fixturePosition()}, {check()});
+        QTest::mouseClick(button(top<PositionModal>(env), u"closeRegisterButton"_s),
+                          Qt::LeftButton);
+        auto *closing = top<FecharCaixaModal>(env);
+        QVERIFY(closing);
+        QTest::keyClicks(closing->depositField(), typed);
+        closing->noteField()->insertPlainText(u"Troco conferido"_s);
+        QTest::mouseClick(button(closing, u"closingConfirm"_s), Qt::LeftButton);
+        QCOMPARE(top<FecharCaixaModal>(env), closing);
+
+        QTRY_VERIFY(closing->cashierCheck());
+        QTest::mouseClick(button(closing, u"closingConfirm"_s), Qt::LeftButton);
+        QTRY_COMPARE(successText(env), u"Caixa fechado com sucesso!"_s);
+        const FakeBackend::Request &sent = env.backend.lastRequest();
+        QCOMPARE(sent.path, registerPath);
+        // The position's closing amount, not its sales total.
+        QCOMPARE(sent.queryValue(u"end_amount"_s), std::optional<QString>(u"376.4"_s));
+        QCOMPARE(sent.queryValue(u"deposit"_s), std::optional<QString>(deposit));
+        QCOMPARE(SignedInState::cashierID(), std::optional<qint64>(-1));
+        QTRY_VERIFY_WITH_TIMEOUT(env.page<HomePage>(), 4000);
+        QCOMPARE(env.page<HomePage>()->selectedIndex(), int(HomePage::salesList));
+    }
+
+    void aFailedClosingOrChangeKeepsTheRegister_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("closing") << true << u"Não foi possivel fechar o caixa! Tente novamente!"_s;
+        QTest::newRow("opening amount")
+            << false << u"Não foi possivel alterar o valor de abertura! Tente novamente!"_s;
+    }
+
+    void aFailedClosingOrChangeKeepsTheRegister()
+    {
+        QFETCH(bool, closing);
+        QFETCH(QString, message);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        SignedInState::setCashierID(318);
+        env.backend.on("GET", checkPath, FakeBackend::json(200, checkAnswer()));
+        env.backend.on("DELETE", registerPath, FakeBackend::json(422, R"({"messages":"não"})"));
+        env.backend.on("PUT", registerPath + u"/318"_s,
+                       FakeBackend::json(422, R"({"messages":"não"})"));
+        PositionModal::open({fixturePosition()}, {check()});
+        if (closing) {
+            QTest::mouseClick(button(top<PositionModal>(env), u"closeRegisterButton"_s),
+                              Qt::LeftButton);
+            QTRY_VERIFY(top<FecharCaixaModal>(env)->cashierCheck());
+            QTest::mouseClick(button(top<FecharCaixaModal>(env), u"closingConfirm"_s),
+                              Qt::LeftButton);
+        } else {
+            QTest::mouseClick(top<PositionModal>(env)->findChild<QWidget *>(u"openingLine"_s),
+                              Qt::LeftButton);
+            QTest::mouseClick(button(top<EditModal>(env), u"editConfirm"_s), Qt::LeftButton);
+        }
+        QTRY_COMPARE(env.topDialogMessage(), message);
+        QCOMPARE(env.topDialogTitle(), u"Erro"_s);
+        QCOMPARE(SignedInState::cashierID(), std::optional<qint64>(318));
+        env.overlays().back();
+        QVERIFY(top<PositionModal>(env));
+    }
+
+    void listsTheRegisterSalesLastFirst()
+    {
+        testing::UiTestEnvironment env;
+        SalesCashier::open({registerSale(1, u"DONE"_s, u"Mariana Azevedo"_s, 12.5, 80),
+                            registerSale(2, u"CANCELED"_s, std::nullopt, 0, 30),
+                            registerSale(3, u"OPEN"_s, std::nullopt, 0, 45.9)});
+        auto *dialog = top<SalesCashier>(env);
+        QVERIFY(dialog);
+        QTableWidget *table = dialog->table();
+        QStringList headers;
+        for (int column = 0; column < table->columnCount(); ++column)
+            headers.append(table->horizontalHeaderItem(column)->text());
+        QCOMPARE(headers,
+                 (QStringList{u"Data"_s, u"Horário"_s, u"Status"_s, u"Cliente"_s,
+                              u"Profissional/Vendedor"_s, u"Desconto"_s, u"Total"_s, u"Ações"_s}));
+        const auto row = [table](int index) {
+            QStringList cells;
+            for (int column = 0; column < SalesCashier::actionsColumn; ++column)
+                cells.append(cellText(table, index, column));
+            const QWidget *actions = table->cellWidget(index, SalesCashier::actionsColumn);
+            for (const char *name : {"cancelButton", "detailsButton"}) {
+                if (actions->findChild<QToolButton *>(QString::fromLatin1(name)))
+                    cells.append(QString::fromLatin1(name));
+            }
+            return cells;
+        };
+        QCOMPARE(row(0), (QStringList{u"05/03"_s, u"14:05"_s, QString(), u"VENDA BALCÃO"_s,
+                                      u"Joana Prado"_s, u"R$0.0"_s, u"R$45.9"_s, u"cancelButton"_s,
+                                      u"detailsButton"_s}));
+        QCOMPARE(row(1),
+                 (QStringList{u"05/03"_s, u"14:05"_s, u"CANCELADA"_s, u"VENDA BALCÃO"_s,
+                              u"Joana Prado"_s, u"R$0.0"_s, u"R$30.0"_s, u"detailsButton"_s}));
+        QCOMPARE(row(2), (QStringList{u"05/03"_s, u"14:05"_s, u"REALIZADA"_s, u"Mariana Azevedo"_s,
+                                      u"Joana Prado"_s, u"R$12.5"_s, u"R$80.0"_s, u"cancelButton"_s,
+                                      u"detailsButton"_s}));
+
+        QTest::mouseClick(table->cellWidget(2, SalesCashier::actionsColumn)
+                              ->findChild<QToolButton *>(u"detailsButton"_s),
+                          Qt::LeftButton);
+        QCOMPARE(env.topDialog()->objectName(), u"salesInfo"_s);
+    }
+
+    // The sale goes to the backend alone (no SAT outside São Paulo); every dialog closes at once
+    // and the outcome shows over the home shell.
+    void aConfirmedCancellationClosesEveryDialog()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        Company unit = testing::unitWithEnvironment(1);
+        unit.state = u"MG"_s;
+        SignedInState::setCompany(unit);
+        env.backend.on("DELETE", u"/cms/v1/pos/1"_s, FakeBackend::json(200, R"({"content":{}})"));
+        env.navigator().replaceAll(new QWidget);
+        PositionModal::open({fixturePosition()}, {check()});
+        SalesCashier::open({registerSale(1, u"DONE"_s, u"Mariana Azevedo"_s, 0, 80)});
+        QTest::mouseClick(top<SalesCashier>(env)
+                              ->table()
+                              ->cellWidget(0, SalesCashier::actionsColumn)
+                              ->findChild<QToolButton *>(u"cancelButton"_s),
+                          Qt::LeftButton);
+        ui::AlertDialog *reason = env.topDialog();
+        QCOMPARE(reason->objectName(), u"cancelSaleDialog"_s);
+        QTest::mouseClick(button(reason, u"cancelDialogConfirm"_s), Qt::LeftButton);
+        QCOMPARE(reason->findChild<QLabel *>(u"cancelReasonError"_s)->text(),
+                 u"Insira um motivo de cancelamento."_s);
+        QCOMPARE(env.overlays().overlays().size(), 3);
+
+        reason->findChild<QPlainTextEdit *>(u"cancelReason"_s)->insertPlainText(u"Duplicada"_s);
+        QTest::mouseClick(button(reason, u"cancelDialogConfirm"_s), Qt::LeftButton);
+        QTRY_COMPARE(successText(env), u"Venda cancelada com sucesso!"_s);
+        QCOMPARE(env.overlays().overlays().size(), 1);
+        QCOMPARE(env.backend.lastRequest().path, u"/cms/v1/pos/1"_s);
+    }
+};
+
+QTEST_MAIN(RegisterPositionTest)
+#include "tst_register_position.moc"
