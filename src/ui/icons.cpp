@@ -176,6 +176,14 @@ QPainterPath glyphPath(Glyph glyph)
         return stroked(polyline({{6.5, 9.5}, {12, 15}, {17.5, 9.5}}));
     case Glyph::ExpandLess:
         return stroked(polyline({{6.5, 14.5}, {12, 9}, {17.5, 14.5}}));
+    case Glyph::Reply: {
+        // The arrow turns back over a tail that bends down to the right.
+        QPainterPath tail(QPointF(6, 11.5));
+        tail.lineTo(12, 11.5);
+        tail.cubicTo(16.5, 11.5, 20, 14, 20, 19.5);
+        return united({stroked(tail, strokeWidth, Qt::FlatCap),
+                       stroked(polyline({{10.5, 5}, {4, 11.5}, {10.5, 18}}))});
+    }
     }
     return {};
 }

@@ -27,6 +27,7 @@ enum class Glyph
     ArrowBack,
     ExpandMore,
     ExpandLess,
+    Reply,
 };
 
 // The glyph at 16, 24, 32, 48 and 64 px, in the given colour and, for the Disabled mode, at

@@ -1,27 +1,10 @@
-#include "app/tarvik_pdv.h"
-#include "app/views/cashier/open_cash_modal.h"
-#include "app/views/cashier/open_register_flow.h"
-#include "app/views/home_page/home_page.h"
-#include "app/views/login_page/login_page.h"
-#include "app/views/sales/card_item.h"
 #include "app/views/sales/sales_list_view.h"
-#include "app/views/sales/sales_modal.h"
-#include "app/views/sales/sales_page.h"
 #include "app/views/sales/sales_show.h"
-#include "app/views/set_company/company_selection_dialog.h"
-#include "app/widgets/velmiran_submit_button.h"
-#include "app/widgets/velmiran_text_form_field.h"
-#include "dev_backend.h"
+#include "counter.h"
 #include "print/private_cups_scheduler.h"
 #include "receipts/golden.h"
-#include "seed_data.h"
 #include "services/print/raw_printer.h"
 #include "services/print/receipt_render.h"
-#include "support/fake_sat/fake_sat_device.h"
-#include "support/test_store.h"
-#include "support/ui_test_environment.h"
-#include "ui/container.h"
-#include "ui/money_field.h"
 #include "ui/receipt_image.h"
 
 #include <QDeadlineTimer>
@@ -43,203 +26,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int stepTimeoutMs = 20000;
-
-const QString moema = u"Bela Flor Salão & Boutique - Moema"_s;
-const QString savassi = u"Bela Flor Salão & Boutique - Savassi"_s;
-const QString shampoo = u"Shampoo Hidratante Camomila 300 ml"_s;
-const QString argan = u"Óleo Reparador de Pontas Argan 60 ml"_s;
-
-// Every snack bar the window shows, in order, read as they come, with a picture of the window
-// as it showed each.
-class SnackBarLog
-{
-public:
-    SnackBarLog(QWidget *window, const ui::OverlayHost &overlays)
-    {
-        m_poll.setInterval(20);
-        QObject::connect(&m_poll, &QTimer::timeout, [this, window, &overlays] {
-            QLabel *shown = overlays.snackBar();
-            if (shown == m_last)
-                return;
-            m_last = shown;
-            if (shown) {
-                m_texts.append(shown->text());
-                m_pictures.append(window->grab());
-            }
-        });
-        m_poll.start();
-    }
-
-    const QStringList &texts() const { return m_texts; }
-    const QList<QPixmap> &pictures() const { return m_pictures; }
-
-private:
-    QTimer m_poll;
-    QPointer<QLabel> m_last;
-    QStringList m_texts;
-    QList<QPixmap> m_pictures;
-};
-
-void saveScreenshot(const QPixmap &picture, const QString &name)
-{
-    QDir().mkpath(QStringLiteral(PDV_SCREENSHOT_DIR));
-    QVERIFY(picture.save(QStringLiteral(PDV_SCREENSHOT_DIR "/%1.png").arg(name)));
-}
+using namespace pdv::testing;
 
 void saveReceiptPicture(const QByteArray &job, const QString &name)
 {
     QDir().mkpath(QStringLiteral(PDV_SCREENSHOT_DIR));
     QVERIFY(ui::receiptImage(print::readPaper(job))
                 .save(QStringLiteral(PDV_SCREENSHOT_DIR "/%1.png").arg(name)));
-}
-
-// The program as it runs at a counter: its window, its own store, the demo backend in this
-// process, and the fake SAT where the São Paulo unit's SAT model is looked for.
-class Counter
-{
-public:
-    Counter()
-    {
-        if (!backend.listen())
-            qFatal("The demo backend does not listen");
-        const QString url = backend.url().toString();
-        qputenv("PDV_BACKEND_URL", url.toUtf8());
-        qputenv("PDV_DEFAULT_IMAGE_URL", (url + u"/images/image_default.png"_s).toUtf8());
-        ConnectivityMonitor::setInstance(&connectivity);
-        window = std::make_unique<TarvikPDV>();
-        window->resize(1280, 800);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            qFatal("The window was never shown");
-        snackBars = std::make_unique<SnackBarLog>(window.get(), *window->overlays());
-    }
-
-    ~Counter()
-    {
-        snackBars.reset();
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::Container::instance().clear();
-        ConnectivityMonitor::setInstance(nullptr);
-        qunsetenv("PDV_BACKEND_URL");
-        qunsetenv("PDV_DEFAULT_IMAGE_URL");
-    }
-
-    ui::Navigator &navigator() const { return *window->navigator(); }
-    ui::OverlayHost &overlays() const { return *window->overlays(); }
-    template <class Card> Card *top() const
-    {
-        ui::Overlay *overlay = overlays().top();
-        return overlay ? qobject_cast<Card *>(overlay->card()) : nullptr;
-    }
-    QWidget *body() const
-    {
-        auto *home = qobject_cast<HomePage *>(navigator().current());
-        return home ? home->body() : nullptr;
-    }
-
-    testing::TestStore store;
-    testing::FakeSatWorkplace workplace{u"FAKESAT"_s};
-    devbackend::DevBackend backend;
-    testing::FakeConnectivity connectivity;
-    std::unique_ptr<TarvikPDV> window;
-    std::unique_ptr<SnackBarLog> snackBars;
-};
-
-CardItem *cardNamed(const QWidget *page, const QString &name)
-{
-    for (CardItem *card : page->findChildren<CardItem *>()) {
-        if (card->isVisible() && card->accessibleName() == name)
-            return card;
-    }
-    return nullptr;
-}
-
-QPushButton *buttonNamed(const QWidget *parent, const QString &name)
-{
-    return parent ? parent->findChild<QPushButton *>(name) : nullptr;
-}
-
-// Signs in as the demo's administrator and chooses the unit.
-void signIn(Counter &counter, const QString &unit)
-{
-    auto *login = qobject_cast<LoginPage *>(counter.navigator().current());
-    QVERIFY(login);
-    QTest::keyClicks(login->emailField(), QString::fromLatin1(devbackend::demoEmail));
-    QTest::keyClicks(login->passwordField(), QString::fromLatin1(devbackend::demoPassword));
-    QTest::mouseClick(login->submitButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(counter.top<CompanySelectionDialog>(), stepTimeoutMs);
-    QPushButton *chosen = nullptr;
-    for (QPushButton *button : counter.top<CompanySelectionDialog>()->findChildren<QPushButton *>())
-        chosen = button->text() == unit ? button : chosen;
-    QVERIFY(chosen);
-    QTest::mouseClick(chosen, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SalesPage *>(counter.body()), stepTimeoutMs);
-}
-
-SalesPage *salesPage(const Counter &counter)
-{
-    return qobject_cast<SalesPage *>(counter.body());
-}
-
-void tapCard(Counter &counter, const QString &name)
-{
-    QTRY_VERIFY_WITH_TIMEOUT(salesPage(counter) && cardNamed(salesPage(counter), name),
-                             stepTimeoutMs);
-    QTest::mouseClick(cardNamed(salesPage(counter), name), Qt::LeftButton);
-}
-
-// The new-sale screen finds no register open and asks for one: it opens with 100,00 in the
-// drawer, and the shell comes back at a new sale.
-void openRegister(Counter &counter)
-{
-    QTRY_VERIFY_WITH_TIMEOUT(counter.top<OpenCashModal>(), stepTimeoutMs);
-    counter.top<OpenCashModal>()->amountField()->insert(u"10000"_s);
-    const QPointer<SalesPage> before(salesPage(counter));
-    QTest::mouseClick(buttonNamed(counter.top<OpenCashModal>(), u"openCashSubmit"_s),
-                      Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(before.isNull() && salesPage(counter), stepTimeoutMs);
-}
-
-// Pays the cart in cash with `typed` (digits, as the field takes them) and posts it; the
-// success card is on top afterwards.
-void payInCash(Counter &counter, const QString &typed)
-{
-    QTRY_VERIFY_WITH_TIMEOUT(salesPage(counter)->openRegisterFlow()->openRegisterId(),
-                             stepTimeoutMs);
-    QTest::mouseClick(salesPage(counter)->findChild<QPushButton *>(u"payButton"_s), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(counter.top<SalesModal>(), stepTimeoutMs);
-    SalesModal *payment = counter.top<SalesModal>();
-    QTRY_VERIFY_WITH_TIMEOUT(payment->methodButton(u"Dinheiro"_s), stepTimeoutMs);
-    payment->amountField()->selectAll();
-    payment->amountField()->insert(typed);
-    QTest::mouseClick(payment->methodButton(u"Dinheiro"_s), Qt::LeftButton);
-    QTest::mouseClick(payment->finishButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(counter.overlays().top() &&
-                                 counter.overlays().top()->card()->objectName() == u"successCard"_s,
-                             stepTimeoutMs);
-}
-
-QString cellText(const QTableWidget *table, int row, int column)
-{
-    QWidget *cell = table->cellWidget(row, column);
-    auto *label = cell ? cell->findChild<QLabel *>(u"cellText"_s) : nullptr;
-    if (!label)
-        label = qobject_cast<QLabel *>(cell);
-    return label ? label->text() : QString();
-}
-
-// The newest sale the backend holds.
-QJsonObject lastSale(devbackend::DevBackend &backend)
-{
-    const QJsonArray sales = backend.state().records(u"sales"_s);
-    QJsonObject newest;
-    for (const QJsonValue &sale : sales) {
-        if (sale.toObject().value(u"id"_s).toInteger() > newest.value(u"id"_s).toInteger())
-            newest = sale.toObject();
-    }
-    return newest;
 }
 
 // The jobs the capture queue has received, oldest first.
@@ -292,7 +85,7 @@ class SaleEndToEndTest : public QObject
     Q_OBJECT
 
 private:
-    testing::PrivateCupsScheduler m_scheduler;
+    PrivateCupsScheduler m_scheduler;
 
 private slots:
     void initTestCase()
@@ -336,8 +129,7 @@ private slots:
 
         const QByteArray receipt = nextJob(m_scheduler.captureFolder(), 0);
         QVERIFY2(!receipt.isEmpty(), qPrintable(m_scheduler.log()));
-        QVERIFY(testing::matchesGolden(u"end-to-end-sat"_s,
-                                       print::paperText(print::readPaper(receipt))));
+        QVERIFY(matchesGolden(u"end-to-end-sat"_s, print::paperText(print::readPaper(receipt))));
         QTRY_COMPARE_WITH_TIMEOUT(counter.snackBars->texts(),
                                   (QStringList{u"Cupom Fiscal Emitido com sucesso"_s,
                                                u"Cupom Fiscal Sincronizado com sucesso"_s,

@@ -34,6 +34,7 @@ const std::pair<Glyph, const char *> allGlyphs[] = {
     {Glyph::ArrowBack, "ArrowBack"},
     {Glyph::ExpandMore, "ExpandMore"},
     {Glyph::ExpandLess, "ExpandLess"},
+    {Glyph::Reply, "Reply"},
 };
 
 struct Coverage

@@ -8,6 +8,7 @@
 #include "ui/overlay_host.h"
 
 #include <QDebug>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -40,15 +41,17 @@ FecharCaixaModal::FecharCaixaModal(double amount, QWidget *parent)
                                          "#79747e; border-radius: 4px; padding: 4px; }"));
     column->addWidget(m_note);
 
-    auto *deposit = new QWidget;
+    // The deposit field, with "R$" in front of it inside the one outline.
+    auto *deposit = new QFrame;
     deposit->setObjectName(QStringLiteral("depositBox"));
-    deposit->setStyleSheet(
-        QStringLiteral("QWidget#depositBox { border: 1px solid #79747e; border-radius: 4px; }"
-                       "QLineEdit { border: none; font-size: 15px; padding: 6px 0; }"));
+    deposit->setStyleSheet(QStringLiteral(
+        "QFrame#depositBox { border: 1px solid #79747e; border-radius: 4px; }"
+        "QLabel { border: none; font-size: 15px; color: #49454f; }"
+        "QLineEdit { border: none; font-size: 15px; padding: 6px 0; background: transparent; }"));
     auto *row = new QHBoxLayout(deposit);
     row->setContentsMargins(10, 0, 10, 0);
+    row->setSpacing(6);
     auto *prefix = new QLabel(QStringLiteral("R$"));
-    prefix->setStyleSheet(QStringLiteral("font-size: 15px; color: #49454f; border: none;"));
     m_deposit->setObjectName(QStringLiteral("deposit"));
     m_deposit->setPlaceholderText(QStringLiteral("Depósito"));
     row->addWidget(prefix);

@@ -7,6 +7,7 @@
 #include "fechar_caixa_modal.h"
 #include "sales_cashier.h"
 #include "services/api/api_service_cashier.h"
+#include "ui/navigator.h"
 #include "ui/overlay_host.h"
 
 #include <QDebug>
@@ -181,14 +182,16 @@ ui::Overlay *PositionModal::open(QList<PositionCashier> positionCheck,
                                  QList<CheckCashier> cashierSale)
 {
     auto *modal = new PositionModal(std::move(positionCheck), std::move(cashierSale));
-    ui::Overlay *overlay = ui::OverlayHost::main()->show(modal);
     // The lines take 40 % of the window's width, and as much of its height as they need, up to
     // two thirds of it; beyond that they scroll.
     auto *scroll = modal->findChild<QScrollArea *>(QStringLiteral("positionScroll"));
-    const QWidget *window = modal->window();
-    scroll->setFixedWidth(window->width() * 2 / 5);
-    scroll->setFixedHeight(
-        std::min(scroll->widget()->sizeHint().height(), window->height() * 2 / 3));
+    if (const QWidget *page = ui::Navigator::main()->current()) {
+        const QWidget *window = page->window();
+        scroll->setFixedWidth(window->width() * 2 / 5);
+        scroll->setFixedHeight(
+            std::min(scroll->widget()->sizeHint().height(), window->height() * 2 / 3));
+    }
+    ui::Overlay *overlay = ui::OverlayHost::main()->show(modal);
     connect(modal, &PositionModal::finished, overlay, &ui::Overlay::dismiss);
     return overlay;
 }
@@ -197,6 +200,7 @@ QWidget *PositionModal::lines() const
 {
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("positionLines"));
+    column->setStyleSheet(QStringLiteral("QWidget#positionLines { background: white; }"));
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -1,6 +1,7 @@
 #include "home_page.h"
 
 #include "app/tarvik_pdv.h"
+#include "app/views/cashier/cashiers.h"
 #include "app/views/footer/custom_footer.h"
 #include "app/views/home_page/change_password_modal.h"
 #include "app/views/login_page/login_page.h"
@@ -43,6 +44,13 @@ QWidget *salesListBody()
     return body;
 }
 
+QWidget *cashiersBody()
+{
+    auto *body = new Cashiers;
+    body->setObjectName(QStringLiteral("body%1").arg(int(HomePage::cashRegisters)));
+    return body;
+}
+
 QWidget *newSaleBody()
 {
     auto *body = new SalesPage;
@@ -64,7 +72,7 @@ const BodyEntry bodyTable[] = {
     {HomePage::customers, emptyBody<HomePage::customers>},
     {HomePage::appointments, emptyBody<HomePage::appointments>},
     {HomePage::financeEntries, emptyBody<HomePage::financeEntries>},
-    {HomePage::cashRegisters, emptyBody<HomePage::cashRegisters>},
+    {HomePage::cashRegisters, cashiersBody},
     {HomePage::materials, emptyBody<HomePage::materials>},
     {HomePage::products, emptyBody<HomePage::products>},
     {HomePage::salesPerProfessional, emptyBody<HomePage::salesPerProfessional>},

@@ -1,10 +1,9 @@
 #include "sales_list_view.h"
 
-#include <QHBoxLayout>
+#include "ui/paged_table.h"
+
 #include <QHeaderView>
-#include <QLabel>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pdv {
@@ -21,114 +20,71 @@ const QStringList headers = {QString(),
                              QStringLiteral("Ações")};
 
 constexpr int statusWidth = 6;
-constexpr int headerHeight = 48;
 
-QToolButton *pageButton(Qt::ArrowType arrow, const QString &name)
+// Hands the sales source's cells to the paged table by their column.
+class ColumnSource : public ui::PagedTable::DataSource
 {
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    button->setArrowType(arrow);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
+public:
+    explicit ColumnSource(std::unique_ptr<SalesListView::DataSource> source)
+        : m_source(std::move(source))
+    {}
+
+    int rowCount() const override { return m_source ? m_source->rowCount() : 0; }
+
+    QWidget *cell(int row, int column) const override
+    {
+        return m_source->cell(row, static_cast<SalesListView::Column>(column));
+    }
+
+private:
+    std::unique_ptr<SalesListView::DataSource> m_source;
+};
 
 } // namespace
 
 SalesListView::SalesListView(QWidget *parent)
     : QWidget(parent)
-    , m_table(new QTableWidget(0, columnCount))
-    , m_pageLabel(new QLabel)
-    , m_previous(pageButton(Qt::LeftArrow, QStringLiteral("previousPage")))
-    , m_next(pageButton(Qt::RightArrow, QStringLiteral("nextPage")))
+    , m_pagedTable(new ui::PagedTable(headers, rowHeight, rowsPerPage))
 {
     setObjectName(QStringLiteral("salesListView"));
-    m_table->setObjectName(QStringLiteral("salesTable"));
-    m_table->setHorizontalHeaderLabels(headers);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(rowHeight);
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->horizontalHeader()->setFixedHeight(headerHeight);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->horizontalHeader()->setSectionResizeMode(statusColumn, QHeaderView::Fixed);
-    m_table->horizontalHeader()->setSectionResizeMode(idColumn, QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setMinimumSectionSize(statusWidth);
-    m_table->setColumnWidth(statusColumn, statusWidth);
-    m_table->setShowGrid(false);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_table->setFrameShape(QFrame::NoFrame);
-    m_table->setStyleSheet(QStringLiteral(
-        "QTableWidget { background: white; }"
-        "QTableWidget::item { border-bottom: 1px solid #e0e0e0; }"
-        "QHeaderView::section { background: white; border: none; border-bottom: 1px solid "
-        "#e0e0e0; font-weight: bold; color: #49454f; padding-left: 4px; }"));
-    m_table->setFixedHeight(headerHeight + rowsPerPage * rowHeight);
-
-    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
-    m_pageLabel->setStyleSheet(QStringLiteral("color: #49454f; font-size: 13px;"));
-    connect(m_previous, &QToolButton::clicked, this, [this] { setPage(m_page - 1); });
-    connect(m_next, &QToolButton::clicked, this, [this] { setPage(m_page + 1); });
-
-    auto *pager = new QHBoxLayout;
-    pager->setContentsMargins(0, 4, 8, 4);
-    pager->addStretch(1);
-    pager->addWidget(m_pageLabel);
-    pager->addSpacing(16);
-    pager->addWidget(m_previous);
-    pager->addWidget(m_next);
+    QTableWidget *grid = m_pagedTable->table();
+    grid->setObjectName(QStringLiteral("salesTable"));
+    QHeaderView *header = grid->horizontalHeader();
+    header->setSectionResizeMode(statusColumn, QHeaderView::Fixed);
+    header->setSectionResizeMode(idColumn, QHeaderView::ResizeToContents);
+    header->setMinimumSectionSize(statusWidth);
+    grid->setColumnWidth(statusColumn, statusWidth);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_table);
-    layout->addLayout(pager);
-    layout->addStretch(1);
-    showPage();
+    layout->addWidget(m_pagedTable);
 }
 
 SalesListView::~SalesListView() = default;
 
 void SalesListView::setSource(std::unique_ptr<DataSource> source)
 {
-    m_source = std::move(source);
-    m_page = qBound(0, m_page, pageCount() - 1);
-    showPage();
+    m_pagedTable->setSource(std::make_unique<ColumnSource>(std::move(source)));
+}
+
+QTableWidget *SalesListView::table() const
+{
+    return m_pagedTable->table();
+}
+
+int SalesListView::page() const
+{
+    return m_pagedTable->page();
 }
 
 int SalesListView::pageCount() const
 {
-    const int rows = m_source ? m_source->rowCount() : 0;
-    return qMax(1, (rows + rowsPerPage - 1) / rowsPerPage);
+    return m_pagedTable->pageCount();
 }
 
 void SalesListView::setPage(int page)
 {
-    m_page = qBound(0, page, pageCount() - 1);
-    showPage();
-}
-
-void SalesListView::showPage()
-{
-    const int rows = m_source ? m_source->rowCount() : 0;
-    const int first = m_page * rowsPerPage;
-    const int shown = qMax(0, qMin(rowsPerPage, rows - first));
-    m_table->clearContents();
-    m_table->setRowCount(shown);
-    for (int row = 0; row < shown; ++row) {
-        for (int column = 0; column < columnCount; ++column)
-            m_table->setCellWidget(row, column,
-                                   m_source->cell(first + row, static_cast<Column>(column)));
-    }
-    m_pageLabel->setText(
-        rows == 0 ? QStringLiteral("0–0 de 0")
-                  : QStringLiteral("%1–%2 de %3").arg(first + 1).arg(first + shown).arg(rows));
-    m_previous->setEnabled(m_page > 0);
-    m_next->setEnabled(m_page < pageCount() - 1);
+    m_pagedTable->setPage(page);
 }
 
 } // namespace pdv

@@ -4,11 +4,13 @@
 
 #include <memory>
 
-class QLabel;
 class QTableWidget;
-class QToolButton;
 
 namespace pdv {
+
+namespace ui {
+class PagedTable;
+} // namespace ui
 
 // The sales table: a paged table of ten rows a page whose cells a data source makes.
 class SalesListView : public QWidget
@@ -48,20 +50,13 @@ public:
     // Shows the source's rows, staying on the page shown when it still exists.
     void setSource(std::unique_ptr<DataSource> source);
 
-    QTableWidget *table() const { return m_table; }
-    int page() const { return m_page; }
+    QTableWidget *table() const;
+    int page() const;
     int pageCount() const;
     void setPage(int page);
 
 private:
-    void showPage();
-
-    std::unique_ptr<DataSource> m_source;
-    int m_page = 0;
-    QTableWidget *m_table;
-    QLabel *m_pageLabel;
-    QToolButton *m_previous;
-    QToolButton *m_next;
+    ui::PagedTable *m_pagedTable;
 };
 
 } // namespace pdv
