@@ -24,6 +24,17 @@ void FakeBackend::enqueue(Answer answer)
     m_queue.push_back(std::move(answer));
 }
 
+QList<FakeBackend::Request> FakeBackend::requestsTo(const QByteArray &method,
+                                                    const QString &path) const
+{
+    QList<Request> found;
+    for (const Request &request : m_requests) {
+        if (request.method == method && request.path == path)
+            found.append(request);
+    }
+    return found;
+}
+
 FakeBackend::Answer FakeBackend::answer(const Request &request)
 {
     m_requests.append(request);

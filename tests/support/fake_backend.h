@@ -34,6 +34,8 @@ public:
     void setDelay(loopback::LoopbackServer::Delay delay) { m_server.setDelay(std::move(delay)); }
 
     const QList<Request> &requests() const { return m_requests; }
+    // The requests to method and path, in the order they arrived.
+    QList<Request> requestsTo(const QByteArray &method, const QString &path) const;
     const Request &lastRequest() const { return m_requests.constLast(); }
 
     static Answer json(int status, const QByteArray &body)

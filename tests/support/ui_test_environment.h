@@ -9,11 +9,31 @@
 #include "ui/overlay_host.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
 
 namespace pdv::testing {
+
+// The texts of a dialog's actions, in their order.
+inline QStringList actionTexts(const ui::AlertDialog *dialog)
+{
+    QStringList texts;
+    for (const QPushButton *button : dialog->actions())
+        texts.append(button->text());
+    return texts;
+}
+
+// The dialog's action with this text, or null.
+inline QPushButton *action(const ui::AlertDialog *dialog, const QString &text)
+{
+    for (QPushButton *button : dialog->actions()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
 
 // A connectivity monitor the test reports through.
 class FakeConnectivity : public ConnectivityMonitor

@@ -22,6 +22,7 @@
 
 using namespace pdv;
 using namespace Qt::Literals::StringLiterals;
+using testing::action;
 using testing::FakeBackend;
 
 namespace {
@@ -82,16 +83,6 @@ QJsonObject madeUpCashier(qint64 id)
 QJsonObject fixturePosition()
 {
     return testing::fixture(u"cashier_position.json"_s).object().value(u"content"_s).toObject();
-}
-
-QList<FakeBackend::Request> requestsTo(const FakeBackend &backend, const QString &path)
-{
-    QList<FakeBackend::Request> found;
-    for (const FakeBackend::Request &request : backend.requests()) {
-        if (request.method == "GET" && request.path == path)
-            found.append(request);
-    }
-    return found;
 }
 
 // The history as the menu's "Caixas" shows it: body 5 of the home shell, the only route.
@@ -166,15 +157,6 @@ QStringList paymentLines(const QWidget *dialog)
     return lines;
 }
 
-QPushButton *action(const ui::AlertDialog *dialog, const QString &text)
-{
-    for (QPushButton *button : dialog->actions()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
-
 // The history of the fixture with its first register closed, so that it can be reopened.
 Cashiers *openReopenableHistory(testing::UiTestEnvironment &env)
 {
@@ -213,7 +195,7 @@ private slots:
         QTableWidget *table = tableOf(history);
 
         QTRY_COMPARE(table->rowCount(), 3);
-        QCOMPARE(requestsTo(env.backend, listPath).size(), 1);
+        QCOMPARE(env.backend.requestsTo("GET", listPath).size(), 1);
         QCOMPARE(history->allCashiers().size(), 3);
         QCOMPARE(labelText(history, u"cashiersTitle"_s), u"CAIXAS"_s);
         QStringList headers;
@@ -341,7 +323,7 @@ private slots:
         Cashiers *history = openHistory(env);
         QVERIFY(history);
 
-        QTRY_COMPARE(requestsTo(env.backend, listPath).size(), 1);
+        QTRY_COMPARE(env.backend.requestsTo("GET", listPath).size(), 1);
         QTest::qWait(requestWindow);
         QCOMPARE(tableOf(history)->rowCount(), 0);
         QCOMPARE(labelText(history, u"pageLabel"_s), u"0–0 de 0"_s);
@@ -468,7 +450,7 @@ private slots:
         QTest::mouseClick(inCell<QToolButton>(tableOf(history), 0, CashiersListView::detailsColumn,
                                               u"detailsButton"_s),
                           Qt::LeftButton);
-        QTRY_COMPARE(requestsTo(env.backend, u"/cms/v1/cashiers/318"_s).size(), 1);
+        QTRY_COMPARE(env.backend.requestsTo("GET", u"/cms/v1/cashiers/318"_s).size(), 1);
         QTest::qWait(requestWindow);
         QVERIFY(!env.topDialog());
     }
@@ -508,10 +490,10 @@ private slots:
 
         QTRY_VERIFY(env.page<HomePage>() &&
                     env.page<HomePage>()->selectedIndex() == HomePage::newSale);
-        QCOMPARE(requestsTo(env.backend, reopenPath).size(), 1);
+        QCOMPARE(env.backend.requestsTo("GET", reopenPath).size(), 1);
         // The backend chooses the register: nothing names it.
-        QVERIFY(requestsTo(env.backend, reopenPath).constFirst().rawQuery.isEmpty());
-        QVERIFY(requestsTo(env.backend, reopenPath).constFirst().body.isEmpty());
+        QVERIFY(env.backend.requestsTo("GET", reopenPath).constFirst().rawQuery.isEmpty());
+        QVERIFY(env.backend.requestsTo("GET", reopenPath).constFirst().body.isEmpty());
         QCOMPARE(env.navigator().pages().size(), 1);
         QVERIFY(qobject_cast<SalesPage *>(env.page<HomePage>()->body()));
         QVERIFY(env.overlays().overlays().isEmpty());
@@ -542,10 +524,10 @@ private slots:
         QVERIFY(confirmation);
         QTest::mouseClick(action(confirmation, button), Qt::LeftButton);
         if (sent)
-            QTRY_COMPARE(requestsTo(env.backend, reopenPath).size(), 1);
+            QTRY_COMPARE(env.backend.requestsTo("GET", reopenPath).size(), 1);
         QTest::qWait(requestWindow);
 
-        QCOMPARE(requestsTo(env.backend, reopenPath).size(), sent ? 1 : 0);
+        QCOMPARE(env.backend.requestsTo("GET", reopenPath).size(), sent ? 1 : 0);
         QCOMPARE(env.navigator().pages(), QList<QWidget *>{home.data()});
         const bool open = confirmation && env.topDialog() == confirmation.data();
         QCOMPARE(open, confirmationOpen);

@@ -27,6 +27,8 @@
 
 using namespace pdv;
 using namespace Qt::Literals::StringLiterals;
+using testing::action;
+using testing::actionTexts;
 using testing::FakeBackend;
 
 namespace {
@@ -81,37 +83,9 @@ QJsonObject madeUpEntry(const QJsonObject &changes)
     return entry;
 }
 
-QList<FakeBackend::Request> requestsTo(const FakeBackend &backend, const QByteArray &method,
-                                       const QString &path)
-{
-    QList<FakeBackend::Request> found;
-    for (const FakeBackend::Request &request : backend.requests()) {
-        if (request.method == method && request.path == path)
-            found.append(request);
-    }
-    return found;
-}
-
 QList<FakeBackend::Request> bookings(const FakeBackend &backend)
 {
-    return requestsTo(backend, "POST", postPath);
-}
-
-QStringList actionTexts(const ui::AlertDialog *dialog)
-{
-    QStringList texts;
-    for (const QPushButton *button : dialog->actions())
-        texts.append(button->text());
-    return texts;
-}
-
-QPushButton *action(const ui::AlertDialog *dialog, const QString &text)
-{
-    for (QPushButton *button : dialog->actions()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
+    return backend.requestsTo("POST", postPath);
 }
 
 QStringList rowTexts(const QTableWidget *table, int row)
@@ -160,7 +134,7 @@ EntryPage *openEntries(testing::UiTestEnvironment &env, const QByteArray &answer
     env.backend.on("GET", entriesPath, FakeBackend::json(200, answer));
     ui::Overlay *overlay = EntryPage::open(registerId);
     auto *page = qobject_cast<EntryPage *>(overlay->card());
-    if (!QTest::qWaitFor([&] { return !requestsTo(env.backend, "GET", entriesPath).isEmpty(); }))
+    if (!QTest::qWaitFor([&] { return !env.backend.requestsTo("GET", entriesPath).isEmpty(); }))
         return nullptr;
     QTest::qWait(50);
     return page;
@@ -198,7 +172,7 @@ private slots:
                               u"Operador"_s, u"Descrição"_s}));
         QCOMPARE(actionTexts(page), QStringList({u"Lançar Despesa"_s, u"Realizar Sangria"_s,
                                                  u"Realizar Complemento"_s, u"Fechar"_s}));
-        QCOMPARE(requestsTo(env.backend, "GET", entriesPath).size(), 1);
+        QCOMPARE(env.backend.requestsTo("GET", entriesPath).size(), 1);
 
         QTRY_COMPARE(page->table()->rowCount(), 3);
         QCOMPARE(page->entries().size(), 3);
@@ -284,7 +258,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error fetching entries: .+"_s));
 
         EntryPage *page = qobject_cast<EntryPage *>(EntryPage::open(registerId)->card());
-        QTRY_COMPARE(requestsTo(env.backend, "GET", entriesPath).size(), 1);
+        QTRY_COMPARE(env.backend.requestsTo("GET", entriesPath).size(), 1);
         QTest::qWait(requestWindow);
         QCOMPARE(page->table()->rowCount(), 0);
         QVERIFY(page->entries().isEmpty());
@@ -384,7 +358,7 @@ private slots:
 
         // The card closes itself and leaves the entries dialog, not loaded again.
         QTRY_COMPARE_WITH_TIMEOUT(env.topDialog(), page, ui::Feedback::successMilliseconds + 1000);
-        QCOMPARE(requestsTo(env.backend, "GET", entriesPath).size(), 1);
+        QCOMPARE(env.backend.requestsTo("GET", entriesPath).size(), 1);
         QCOMPARE(page->table()->rowCount(), 1);
         QCOMPARE(env.overlays().overlays().size(), 2);
     }
@@ -602,7 +576,7 @@ private slots:
         }
 
         QTRY_COMPARE(changed->size(), 2);
-        QCOMPARE(requestsTo(env.backend, method, path).size(), 1);
+        QCOMPARE(env.backend.requestsTo(method, path).size(), 1);
         if (!success.isEmpty()) {
             QCOMPARE(successText(env), success);
             QCOMPARE(env.overlays().top()->barrier(), ui::Barrier::NotDismissible);

@@ -19,6 +19,8 @@
 
 using namespace pdv;
 using namespace Qt::Literals::StringLiterals;
+using testing::action;
+using testing::actionTexts;
 using testing::FakeBackend;
 
 namespace {
@@ -34,37 +36,9 @@ QByteArray openRegisterAnswer()
     return testing::fixture(u"check_cashier.json"_s).toJson(QJsonDocument::Compact);
 }
 
-QList<FakeBackend::Request> requestsTo(const FakeBackend &backend, const QByteArray &method,
-                                       const QString &path)
-{
-    QList<FakeBackend::Request> found;
-    for (const FakeBackend::Request &request : backend.requests()) {
-        if (request.method == method && request.path == path)
-            found.append(request);
-    }
-    return found;
-}
-
 QList<FakeBackend::Request> openings(const FakeBackend &backend)
 {
-    return requestsTo(backend, "POST", cashiersPath);
-}
-
-QStringList actionTexts(const ui::AlertDialog *dialog)
-{
-    QStringList texts;
-    for (const QPushButton *button : dialog->actions())
-        texts.append(button->text());
-    return texts;
-}
-
-QPushButton *action(const ui::AlertDialog *dialog, const QString &text)
-{
-    for (QPushButton *button : dialog->actions()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
+    return backend.requestsTo("POST", cashiersPath);
 }
 
 // A screen of the signed-in user with the register check of its own, the only route.
@@ -330,7 +304,7 @@ private slots:
         QSignalSpy registerOpen(screen.flow, &OpenRegisterFlow::registerOpen);
 
         screen.flow->check();
-        QTRY_COMPARE(requestsTo(env.backend, "GET", checkPath).size(), 1);
+        QTRY_COMPARE(env.backend.requestsTo("GET", checkPath).size(), 1);
         QTest::qWait(requestWindow);
         QCOMPARE(SignedInState::cashierID(), after);
         QCOMPARE(checked.size(), answered ? 1 : 0);
@@ -366,7 +340,7 @@ private slots:
         if (!checkAnswer.isEmpty()) {
             env.backend.on("GET", checkPath, FakeBackend::json(checkStatus, checkAnswer));
             screen.flow->check();
-            QTRY_COMPARE(requestsTo(env.backend, "GET", checkPath).size(), 1);
+            QTRY_COMPARE(env.backend.requestsTo("GET", checkPath).size(), 1);
             QTest::qWait(requestWindow);
         }
         // Whatever the check did, the pressed payment finds one dialog at most.
@@ -417,7 +391,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(screen.page.isNull());
 
-        QTRY_COMPARE(requestsTo(env.backend, "GET", checkPath).size(), 1);
+        QTRY_COMPARE(env.backend.requestsTo("GET", checkPath).size(), 1);
         QTest::qWait(requestWindow);
         QVERIFY(env.overlays().overlays().isEmpty());
         QCOMPARE(SignedInState::cashierID(), std::optional<qint64>(77));

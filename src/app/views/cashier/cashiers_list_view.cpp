@@ -12,6 +12,7 @@
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/paged_table.h"
+#include "ui/table_cells.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ const QColor disabledColor = QColor::fromRgba(TarvikPDV::disabledColor);
 const QColor iconColor(0xFF9E9E9E);
 const QString dash = QStringLiteral("-");
 const QString timeFormat = QStringLiteral("dd/MM/yyyy HH:mm");
-constexpr int iconSize = 22;
+constexpr int iconSize = ui::tableIconSize;
 constexpr double confirmationShare = 0.3;
 
 QString timeText(const std::optional<QDateTime> &time)
@@ -64,18 +65,6 @@ QLabel *textCell(const QString &text)
     label->setObjectName(QStringLiteral("cellText"));
     label->setContentsMargins(4, 0, 4, 0);
     return label;
-}
-
-QToolButton *iconButton(const QIcon &icon, const QString &name, const QString &tip)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    button->setIcon(icon);
-    button->setIconSize(QSize(iconSize, iconSize));
-    button->setToolTip(tip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
 }
 
 QWidget *buttonCell(QToolButton *button)
@@ -203,8 +192,8 @@ private:
         if (row != 0 || cashier.id == SignedInState::cashierID())
             return nullptr;
         QToolButton *button =
-            iconButton(ui::icon(ui::Glyph::Reply, iconColor), QStringLiteral("reopenButton"),
-                       QStringLiteral("Reabrir caixa"));
+            ui::tableIconButton(ui::icon(ui::Glyph::Reply, iconColor),
+                                QStringLiteral("reopenButton"), QStringLiteral("Reabrir caixa"));
         const QPointer<QWidget> context = m_context;
         QObject::connect(button, &QToolButton::clicked, button, [context] {
             if (context)
@@ -216,8 +205,8 @@ private:
     QWidget *detailsCell(const Cashier &cashier) const
     {
         QToolButton *button =
-            iconButton(salesIcon(SalesGlyph::Search, iconColor, iconSize),
-                       QStringLiteral("detailsButton"), QStringLiteral("Detalhes"));
+            ui::tableIconButton(salesIcon(SalesGlyph::Search, iconColor, iconSize),
+                                QStringLiteral("detailsButton"), QStringLiteral("Detalhes"));
         const QPointer<QWidget> context = m_context;
         const std::optional<qint64> id = cashier.id;
         QObject::connect(button, &QToolButton::clicked, button, [context, id] {

@@ -8,6 +8,7 @@
 #include "ui/container.h"
 #include "ui/icons.h"
 #include "ui/overlay_host.h"
+#include "ui/table_cells.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,7 +24,7 @@ namespace {
 
 const QString doneStatus = QStringLiteral("DONE");
 const QString canceledStatus = QStringLiteral("CANCELED");
-constexpr int iconSize = 22;
+constexpr int iconSize = ui::tableIconSize;
 
 QString localText(const std::optional<QDateTime> &time, const QString &format)
 {
@@ -56,18 +57,6 @@ QWidget *statusCell(const std::optional<QString> &status)
     }
     layout->addStretch(1);
     return cell;
-}
-
-QToolButton *actionButton(const QIcon &icon, const QString &name, const QString &tip)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    button->setIcon(icon);
-    button->setIconSize(QSize(iconSize, iconSize));
-    button->setToolTip(tip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
 }
 
 } // namespace
@@ -150,15 +139,15 @@ QWidget *SalesCashier::actionsCell(int index)
     layout->setSpacing(4);
     if (m_sales.at(index).status != canceledStatus) {
         QToolButton *cancelButton =
-            actionButton(ui::icon(ui::Glyph::Close, QColor(0xFFF44336)),
-                         QStringLiteral("cancelButton"), QStringLiteral("Cancelar"));
+            ui::tableIconButton(ui::icon(ui::Glyph::Close, QColor(0xFFF44336)),
+                                QStringLiteral("cancelButton"), QStringLiteral("Cancelar"));
         connect(cancelButton, &QToolButton::clicked, this, [this, index] { cancel(index); });
         layout->addWidget(cancelButton);
     }
     layout->addStretch(1);
     QToolButton *details =
-        actionButton(salesIcon(SalesGlyph::Search, QColor(0xFF9E9E9E), iconSize),
-                     QStringLiteral("detailsButton"), QStringLiteral("Detalhes"));
+        ui::tableIconButton(salesIcon(SalesGlyph::Search, QColor(0xFF9E9E9E), iconSize),
+                            QStringLiteral("detailsButton"), QStringLiteral("Detalhes"));
     connect(details, &QToolButton::clicked, this,
             [this, index] { SalesInfo::open({m_sales.at(index)}); });
     layout->addWidget(details);

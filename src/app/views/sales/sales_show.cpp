@@ -14,6 +14,7 @@
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
+#include "ui/table_cells.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -47,7 +48,7 @@ const QColor pointsColor(0xFF4CAF50);
 const QColor detailsColor(0xFF9E9E9E);
 const QColor primaryColor = QColor::fromRgba(TarvikPDV::primaryColor);
 const QDate firstPickableDate(2000, 1, 1);
-constexpr int iconSize = 22;
+constexpr int iconSize = ui::tableIconSize;
 
 QPixmap calendarPixmap(QColor color, int size)
 {
@@ -247,18 +248,6 @@ QLabel *iconLabel(const QPixmap &pixmap, const QString &name)
     return label;
 }
 
-QToolButton *actionButton(const QIcon &icon, const QString &name, const QString &tip)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    button->setIcon(icon);
-    button->setIconSize(QSize(iconSize, iconSize));
-    button->setToolTip(tip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 // The rows of the table: the last sale of the answer first.
 class SalesDataSource : public SalesListView::DataSource
 {
@@ -325,8 +314,8 @@ private:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(4);
         QToolButton *details =
-            actionButton(salesIcon(SalesGlyph::Search, detailsColor, iconSize),
-                         QStringLiteral("detailsButton"), QStringLiteral("Detalhes"));
+            ui::tableIconButton(salesIcon(SalesGlyph::Search, detailsColor, iconSize),
+                                QStringLiteral("detailsButton"), QStringLiteral("Detalhes"));
         const QPointer<QWidget> context = m_context;
         const qint64 saleId = sale.id.value_or(0);
         QObject::connect(details, &QToolButton::clicked, cell,
@@ -336,8 +325,8 @@ private:
         const qint64 openRegister = SignedInState::cashierID().value_or(-1);
         if (sale.status != canceledStatus && openRegister != -1 && sale.cashierId == openRegister) {
             QToolButton *cancel =
-                actionButton(ui::icon(ui::Glyph::Close, canceledColor),
-                             QStringLiteral("cancelButton"), QStringLiteral("Cancelar"));
+                ui::tableIconButton(ui::icon(ui::Glyph::Close, canceledColor),
+                                    QStringLiteral("cancelButton"), QStringLiteral("Cancelar"));
             QObject::connect(cancel, &QToolButton::clicked, cell,
                              [sale, controller = m_controller, refresh = m_refresh] {
                                  showCancelDialog(sale, controller, refresh);
