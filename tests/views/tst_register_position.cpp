@@ -140,10 +140,7 @@ private slots:
             (QStringList{u"openingLine"_s, u"paymentLine0"_s, u"paymentLine1"_s, u"paymentLine2"_s,
                          u"paymentLine3"_s, u"outgoingLine"_s, u"pickupLine"_s, u"complementLine"_s,
                          u"totalLine"_s, u"closingLine"_s}));
-        QStringList actions;
-        for (const QPushButton *action : modal->actions())
-            actions.append(action->text());
-        QCOMPARE(actions,
+        QCOMPARE(testing::actionTexts(modal),
                  (QStringList{u"LANÇAMENTOS"_s, u"VENDAS"_s, u"FECHAR CAIXA"_s, u"FECHAR"_s}));
     }
 
