@@ -44,21 +44,21 @@ Reply defaultPicture(Context &)
     return png(u"Bela Flor"_s, 7);
 }
 
-// The postal-code lookup in ViaCEP's shape: the code masked or in digits; an unknown one gives
-// {"erro": "true"} with status 200, a malformed one status 400, as ViaCEP does.
+// The postal-code lookup in ViaCEP's shape: the code as its 8 digits; an unknown one gives
+// {"erro": true} with status 200, any other form status 400, as ViaCEP does.
 Reply postalCode(Context &context)
 {
-    static const QRegularExpression form(u"^/ws/(\\d{5})-?(\\d{3})/json/?$"_s);
+    static const QRegularExpression form(u"^/ws/(\\d{8})/json/?$"_s);
     const QRegularExpressionMatch match = form.match(context.request.path);
     if (!match.hasMatch())
         return Reply{400,
                      {},
                      "<h1>Erro 400</h1><p>Verifique a sua URL (Bad Request)</p>",
                      "text/html; charset=utf-8"};
-    const qint64 digits = (match.captured(1) + match.captured(2)).toLongLong();
+    const qint64 digits = match.captured(1).toLongLong();
     const std::optional<QJsonObject> code = context.state.find(u"postal_codes"_s, digits);
     if (!code)
-        return Reply::of(200, QJsonObject{{"erro"_L1, u"true"_s}});
+        return Reply::of(200, QJsonObject{{"erro"_L1, true}});
     return Reply::of(200, QJsonObject{{"cep"_L1, code->value("cep"_L1)},
                                       {"logradouro"_L1, code->value("logradouro"_L1)},
                                       {"complemento"_L1, QString()},

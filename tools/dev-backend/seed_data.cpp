@@ -309,6 +309,8 @@ void seedPlaces(DevBackendState &state)
             {"30140-071", "Rua Pernambuco", "Savassi", "Belo Horizonte", "MG"},
             {"30130-110", "Avenida Afonso Pena", "Centro", "Belo Horizonte", "MG"},
             {"22071-000", "Avenida Atlântica", "Copacabana", "Rio de Janeiro", "RJ"},
+            // Written the way some records of the service come, without accents and in capitals.
+            {"09750-000", "Rua Marechal Deodoro", "Centro", "SAO BERNARDO DO CAMPO", "SP"},
         };
     for (const auto &[code, street, district, city, uf] : codes) {
         const QString cep = QString::fromUtf8(code);

@@ -1,0 +1,63 @@
+#include "customer_form.h"
+
+#include "text_folding.h"
+
+namespace pdv {
+
+namespace {
+
+bool isDigit(QChar character)
+{
+    return character >= u'0' && character <= u'9';
+}
+
+} // namespace
+
+QString digitsOf(const QString &text)
+{
+    QString digits;
+    for (const QChar character : text) {
+        if (isDigit(character))
+            digits.append(character);
+    }
+    return digits;
+}
+
+qint64 chosenId(const QString &text)
+{
+    return text.isEmpty() ? 0 : text.toLongLong();
+}
+
+std::optional<qint64> addressNumberOf(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    if (digitsOf(trimmed) != trimmed)
+        return std::nullopt;
+    bool fits = false;
+    const qint64 number = trimmed.toLongLong(&fits);
+    return fits ? std::optional<qint64>(number) : std::nullopt;
+}
+
+QList<City> citiesNamed(const QList<City> &cities, const QString &name)
+{
+    const QString folded = foldAccents(name);
+    QList<City> named;
+    for (const City &city : cities) {
+        if (city.name && foldAccents(*city.name) == folded)
+            named.append(city);
+    }
+    return named;
+}
+
+std::optional<Statie> stateWithShortName(const QList<Statie> &states, const QString &uf)
+{
+    for (const Statie &state : states) {
+        if (state.shortName == uf)
+            return state;
+    }
+    return std::nullopt;
+}
+
+} // namespace pdv

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace pdv {
+
+// The text lower-cased with its diacritics removed, so that names typed with or without
+// accents and capitals compare equal: "São Paulo", "SAO PAULO" and "sao paulo" all give
+// "sao paulo".
+QString foldAccents(const QString &text);
+
+bool sameFoldedText(const QString &first, const QString &second);
+
+} // namespace pdv
