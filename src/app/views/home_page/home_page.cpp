@@ -2,6 +2,7 @@
 
 #include "app/tarvik_pdv.h"
 #include "app/views/cashier/cashiers.h"
+#include "app/views/customers/customer_show.h"
 #include "app/views/footer/custom_footer.h"
 #include "app/views/home_page/change_password_modal.h"
 #include "app/views/login_page/login_page.h"
@@ -44,6 +45,13 @@ QWidget *salesListBody()
     return body;
 }
 
+QWidget *customersBody()
+{
+    auto *body = new CustomerShow;
+    body->setObjectName(QStringLiteral("body%1").arg(int(HomePage::customers)));
+    return body;
+}
+
 QWidget *cashiersBody()
 {
     auto *body = new Cashiers;
@@ -69,7 +77,7 @@ struct BodyEntry
 const BodyEntry bodyTable[] = {
     {HomePage::newSale, newSaleBody},
     {HomePage::salesList, salesListBody},
-    {HomePage::customers, emptyBody<HomePage::customers>},
+    {HomePage::customers, customersBody},
     {HomePage::appointments, emptyBody<HomePage::appointments>},
     {HomePage::financeEntries, emptyBody<HomePage::financeEntries>},
     {HomePage::cashRegisters, cashiersBody},

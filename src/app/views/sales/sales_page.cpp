@@ -1,10 +1,11 @@
 #include "sales_page.h"
 
-#include "app/logic/discount_rule.h"
 #include "app/controllers/sales_controller.h"
+#include "app/logic/discount_rule.h"
 #include "app/logic/payment_gate.h"
 #include "app/views/cashier/open_register_flow.h"
 #include "app/views/cashier/position_modal.h"
+#include "app/views/customers/modal_sales_type.h"
 #include "card_item.h"
 #include "cart_table.h"
 #include "courtesy_dialog.h"
@@ -14,9 +15,9 @@
 #include "modal_professional.h"
 #include "modal_services.h"
 #include "people_panel.h"
-#include "sales_modal.h"
 #include "quick_card_items.h"
 #include "quick_cards.h"
+#include "sales_modal.h"
 #include "sales_notices.h"
 #include "sales_totals.h"
 #include "services/api/api_service_cashier.h"
@@ -206,6 +207,7 @@ QWidget *SalesPage::buildRightArea()
     column->addWidget(pay);
 
     connect(m_people, &PeoplePanel::professionalTapped, this, &SalesPage::chooseProfessional);
+    connect(m_people, &PeoplePanel::customerTapped, this, &SalesPage::chooseCustomer);
     connect(pay, &QPushButton::clicked, this, &SalesPage::realizarPagamento);
     return area;
 }
@@ -231,6 +233,7 @@ QWidget *SalesPage::buildBottomBar()
     row->addStretch(1);
 
     connect(professional, &QPushButton::clicked, this, &SalesPage::chooseProfessional);
+    connect(customer, &QPushButton::clicked, this, &SalesPage::chooseCustomer);
     connect(position, &QPushButton::clicked, this, [this] { showCashierPosition(); });
     return bar;
 }
@@ -376,6 +379,15 @@ void SalesPage::chooseProfessional()
             if (page)
                 page->handleSelectedProfessional(id, name, photo);
         });
+}
+
+void SalesPage::chooseCustomer()
+{
+    const QPointer<SalesPage> page(this);
+    ModalSalesType::open([page](std::optional<qint64> id, const QString &name) {
+        if (page)
+            page->handleSelectedCustomer(id, name);
+    });
 }
 
 void SalesPage::realizarPagamento()

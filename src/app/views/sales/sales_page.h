@@ -69,6 +69,7 @@ private:
     void usePoints(int row);
     void confirmRemoval(int row);
     void chooseProfessional();
+    void chooseCustomer();
     void realizarPagamento();
 
     Cart m_cart;
