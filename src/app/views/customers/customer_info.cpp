@@ -72,6 +72,7 @@ CustomerInfo::CustomerInfo(qint64 customerId, QWidget *parent)
 
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("customerInfoBody"));
+    body->setStyleSheet(QStringLiteral("QWidget#customerInfoBody { background: white; }"));
     body->setLayout(m_columns);
     m_columns->setContentsMargins(0, 0, 0, 0);
     m_columns->setSpacing(24);
