@@ -9,6 +9,17 @@
 
 namespace pdv {
 
+QString CustomerSearch::promptText()
+{
+    return QStringLiteral("Digite o Nome Completo, email, telefone ou CPF (sem pontuação) do(a) "
+                          "cliente para pesquisar");
+}
+
+QString CustomerSearch::noResultsText()
+{
+    return QStringLiteral("Nenhum resultado encontrado");
+}
+
 CustomerSearch::CustomerSearch(QObject *parent)
     : QObject(parent)
 {}

@@ -30,6 +30,10 @@ public:
     // The shortest text that is searched.
     static constexpr qsizetype minimumLength = 2;
 
+    // What the result area says for Prompt and for NoResults.
+    static QString promptText();
+    static QString noResultsText();
+
     explicit CustomerSearch(QObject *parent = nullptr);
 
     void setQuery(const QString &text);

@@ -130,13 +130,11 @@ void CustomerShow::buildContent()
     switch (m_search->content()) {
     case CustomerSearch::Content::Prompt:
         m_contentLayout->addWidget(
-            centredText(QStringLiteral("Digite o Nome Completo, email, telefone ou CPF (sem "
-                                       "pontuação) do(a) cliente para pesquisar"),
-                        QStringLiteral("customerPrompt")));
+            centredText(CustomerSearch::promptText(), QStringLiteral("customerPrompt")));
         break;
     case CustomerSearch::Content::NoResults:
-        m_contentLayout->addWidget(centredText(QStringLiteral("Nenhum resultado encontrado"),
-                                               QStringLiteral("customerNoResults")));
+        m_contentLayout->addWidget(
+            centredText(CustomerSearch::noResultsText(), QStringLiteral("customerNoResults")));
         break;
     case CustomerSearch::Content::Results:
         for (const Customer &customer : m_search->results())

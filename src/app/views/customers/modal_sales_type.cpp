@@ -150,13 +150,11 @@ void ModalSalesType::buildContent()
     switch (m_search->content()) {
     case CustomerSearch::Content::Prompt:
         m_resultLayout->addWidget(
-            centredText(QStringLiteral("Digite o Nome Completo, email, telefone ou CPF (sem "
-                                       "pontuação) do(a) cliente para pesquisar"),
-                        25, QStringLiteral("customerPrompt")));
+            centredText(CustomerSearch::promptText(), 25, QStringLiteral("customerPrompt")));
         break;
     case CustomerSearch::Content::NoResults:
-        m_resultLayout->addWidget(centredText(QStringLiteral("Nenhum resultado encontrado"), 16,
-                                              QStringLiteral("customerNoResults")));
+        m_resultLayout->addWidget(
+            centredText(CustomerSearch::noResultsText(), 16, QStringLiteral("customerNoResults")));
         break;
     case CustomerSearch::Content::Results:
         for (const Customer &customer : m_search->results())
