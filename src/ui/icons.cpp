@@ -184,6 +184,12 @@ QPainterPath glyphPath(Glyph glyph)
         return united({stroked(tail, strokeWidth, Qt::FlatCap),
                        stroked(polyline({{10.5, 5}, {4, 11.5}, {10.5, 18}}))});
     }
+    case Glyph::Calendar: {
+        // A page with its top band filled, hung from two rings.
+        const QPainterPath page = rect(3, 5, 18, 16, 2).subtracted(rect(5, 11, 14, 8));
+        return united(
+            {page, stroked(polyline({{8, 3}, {8, 7}})), stroked(polyline({{16, 3}, {16, 7}}))});
+    }
     }
     return {};
 }

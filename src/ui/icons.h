@@ -28,6 +28,7 @@ enum class Glyph
     ExpandMore,
     ExpandLess,
     Reply,
+    Calendar,
 };
 
 // The glyph at 16, 24, 32, 48 and 64 px, in the given colour and, for the Disabled mode, at

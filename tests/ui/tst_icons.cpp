@@ -35,6 +35,7 @@ const std::pair<Glyph, const char *> allGlyphs[] = {
     {Glyph::ExpandMore, "ExpandMore"},
     {Glyph::ExpandLess, "ExpandLess"},
     {Glyph::Reply, "Reply"},
+    {Glyph::Calendar, "Calendar"},
 };
 
 struct Coverage

@@ -18,7 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QStringList bodyItems = {u"Nova Venda"_s,  u"Vendas"_s, u"Clientes"_s,
+const QStringList bodyItems = {u"Nova Venda"_s,  u"Vendas"_s, u"Clientes"_s, u"Agenda"_s,
                                u"Lançamentos"_s, u"Caixas"_s, u"Produtos"_s};
 
 HomePage *openHome(testing::UiTestEnvironment &env, int bodyIndex)
@@ -105,7 +105,7 @@ private slots:
         QTest::newRow("new sale") << int(HomePage::newSale) << u"Nova Venda"_s;
         QTest::newRow("sales list") << int(HomePage::salesList) << u"Vendas"_s;
         QTest::newRow("customers") << int(HomePage::customers) << u"Clientes"_s;
-        QTest::newRow("appointments, no item") << int(HomePage::appointments) << QString();
+        QTest::newRow("appointments") << int(HomePage::appointments) << u"Agenda"_s;
         QTest::newRow("finance entries") << int(HomePage::financeEntries) << u"Lançamentos"_s;
         QTest::newRow("cash registers") << int(HomePage::cashRegisters) << u"Caixas"_s;
         QTest::newRow("materials, no item") << int(HomePage::materials) << QString();
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(page->selectedIndex(), int(HomePage::salesList));
 
         openDrawer(page);
-        QStringList offline = {u"Caixas"_s,      u"Clientes"_s,   u"Financeiro"_s,
+        QStringList offline = {u"Agenda"_s,      u"Caixas"_s,     u"Clientes"_s, u"Financeiro"_s,
                                u"Lançamentos"_s, u"Meu Perfil"_s, u"Vendas"_s};
         offline.sort();
         QCOMPARE(fadedItems(page), offline);
@@ -226,6 +226,7 @@ private slots:
         QTest::newRow("Produtos") << u"Produtos"_s << int(HomePage::products);
         QTest::newRow("Vendas") << u"Vendas"_s << -1;
         QTest::newRow("Clientes") << u"Clientes"_s << -1;
+        QTest::newRow("Agenda") << u"Agenda"_s << -1;
         QTest::newRow("Lançamentos") << u"Lançamentos"_s << -1;
         QTest::newRow("Caixas") << u"Caixas"_s << -1;
     }

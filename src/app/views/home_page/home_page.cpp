@@ -281,6 +281,8 @@ QFrame *HomePage::buildDrawer()
                 Offline::Inert);
     addBodyItem(column, Kind::Item, QStringLiteral("Clientes"), Glyph::People, customers,
                 Offline::Inert);
+    addBodyItem(column, Kind::Item, QStringLiteral("Agenda"), Glyph::Calendar, appointments,
+                Offline::Inert);
     QVBoxLayout *finance =
         addGroup(column, QStringLiteral("Financeiro"), Glyph::Money, Offline::Faded);
     addBodyItem(finance, Kind::SubItem, QStringLiteral("Lançamentos"), std::nullopt, financeEntries,

@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -49,22 +48,6 @@ const QColor detailsColor(0xFF9E9E9E);
 const QColor primaryColor = QColor::fromRgba(TarvikPDV::primaryColor);
 const QDate firstPickableDate(2000, 1, 1);
 constexpr int iconSize = ui::tableIconSize;
-
-QPixmap calendarPixmap(QColor color, int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal unit = size / 24.0;
-    painter.setPen(QPen(color, 2 * unit));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(3 * unit, 5 * unit, 18 * unit, 16 * unit), 2 * unit, 2 * unit);
-    painter.fillRect(QRectF(3 * unit, 5 * unit, 18 * unit, 4 * unit), color);
-    painter.drawLine(QPointF(8 * unit, 3 * unit), QPointF(8 * unit, 7 * unit));
-    painter.drawLine(QPointF(16 * unit, 3 * unit), QPointF(16 * unit, 7 * unit));
-    return pixmap;
-}
 
 // The date picker: a calendar from 1 January 2000 to today. "OK" hands the chosen day over,
 // "CANCELAR" (or a tap beside it) changes nothing.
@@ -126,7 +109,7 @@ public:
         m_text->setObjectName(QStringLiteral("dateFilterText"));
         m_text->setStyleSheet(QStringLiteral("color: #1c1b1f; font-size: 16px;"));
         auto *icon = new QLabel;
-        icon->setPixmap(calendarPixmap(QColor(0xFF49454F), 24));
+        icon->setPixmap(ui::pixmap(ui::Glyph::Calendar, QColor(0xFF49454F), 24));
 
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
