@@ -13,11 +13,13 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
+#include <ctime>
 #include <memory>
 #include <optional>
 
@@ -82,6 +84,7 @@ struct RawAnswer
 {
     int status = 0;
     QJsonObject json;
+    QJsonDocument document;
 };
 
 // A request the client would never send, with the signed-in headers.
@@ -97,8 +100,9 @@ RawAnswer rawCall(const QByteArray &method, const QString &path, const QByteArra
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
     if (!finished.wait(5000))
         qFatal("The demo backend did not answer");
-    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-            QJsonDocument::fromJson(reply->readAll()).object()};
+    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), document.object(),
+            document};
 }
 
 double stockOf(qint64 productId)
@@ -140,6 +144,73 @@ std::optional<Sale> saleOfToday(qint64 saleId)
     return std::nullopt;
 }
 
+// The machine's time zone for the life of the object.
+class MachineZone
+{
+public:
+    explicit MachineZone(const char *zone)
+        : m_had(qEnvironmentVariableIsSet("TZ"))
+        , m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        resetZone();
+    }
+    ~MachineZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        resetZone();
+    }
+
+private:
+    static void resetZone()
+    {
+#ifdef Q_OS_WIN
+        _tzset();
+#else
+        tzset();
+#endif
+    }
+
+    bool m_had;
+    QByteArray m_old;
+};
+
+bool isBackendTimestamp(const QJsonValue &value)
+{
+    static const QRegularExpression form(
+        u"^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d{3}Z$"_s);
+    return value.isString() && form.match(value.toString()).hasMatch();
+}
+
+std::optional<AppoitmentModel> appointmentOf(const QList<AppoitmentModel> &list, qint64 id)
+{
+    for (const AppoitmentModel &appointment : list) {
+        if (appointment.id == id)
+            return appointment;
+    }
+    return std::nullopt;
+}
+
+qint64 lastIdIn(const QJsonArray &appointments)
+{
+    qint64 last = 0;
+    for (const QJsonValue &appointment : appointments)
+        last = std::max(last, appointment.toObject().value("id"_L1).toInteger());
+    return last;
+}
+
+QString startIn(const QJsonArray &appointments, qint64 id)
+{
+    for (const QJsonValue &appointment : appointments) {
+        if (appointment.toObject().value("id"_L1).toInteger() == id)
+            return appointment.toObject().value("started_at"_L1).toString();
+    }
+    return {};
+}
+
 } // namespace
 
 class DevBackendTest : public QObject
@@ -162,6 +233,9 @@ private slots:
     void refusesAMalformedRequestUnderItsErrorKey_data();
     void refusesAMalformedRequestUnderItsErrorKey();
     void leavesNothingOfARefusedSale();
+    void keepsABookingTimeAsTheInstantItNames_data();
+    void keepsABookingTimeAsTheInstantItNames();
+    void recordsEachAppointmentChangeInTheHistoryAsHtml();
 };
 
 void DevBackendTest::signsInAndKeepsTheUnitAndCatalogue()
@@ -519,6 +593,118 @@ void DevBackendTest::leavesNothingOfARefusedSale()
                                             items, payments)));
     QCOMPARE(stockOf(shampooId), stock);
     QCOMPARE(resultOf(ApiService::getSaleByCashier(cashier)).size(), 0);
+}
+
+void DevBackendTest::keepsABookingTimeAsTheInstantItNames_data()
+{
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("kept");
+    // 28 March 2027: Berlin's clocks jump from 02:00 to 03:00.
+    QTest::newRow("no offset: the business's clock, UTC-3")
+        << u"2027-03-28T10:00:00.000"_s << u"2027-03-28T13:00:00.000Z"_s;
+    QTest::newRow("no offset, in the machine's daylight-saving gap")
+        << u"2027-03-28T02:30:00.000"_s << u"2027-03-28T05:30:00.000Z"_s;
+    QTest::newRow("no offset, late evening: the next day in UTC")
+        << u"2027-03-28T22:30:00.000"_s << u"2027-03-29T01:30:00.000Z"_s;
+    QTest::newRow("no offset, no milliseconds")
+        << u"2027-03-28T10:00:00"_s << u"2027-03-28T13:00:00.000Z"_s;
+    QTest::newRow("Z: that instant")
+        << u"2027-03-28T13:00:00.000Z"_s << u"2027-03-28T13:00:00.000Z"_s;
+    QTest::newRow("an offset: that instant")
+        << u"2027-03-28T10:00:00.000+02:00"_s << u"2027-03-28T08:00:00.000Z"_s;
+}
+
+void DevBackendTest::keepsABookingTimeAsTheInstantItNames()
+{
+    QFETCH(QString, sent);
+    QFETCH(QString, kept);
+    const MachineZone berlin("Europe/Berlin");
+    QCOMPARE(QDateTime(QDate(2027, 3, 28), QTime(12, 0)).offsetFromUtc(), 2 * 3600);
+    Environment environment;
+    signIn();
+    const QByteArray body =
+        QJsonDocument(
+            QJsonObject{{"appointment"_L1, QJsonObject{{"professional_id"_L1, professionalId},
+                                                       {"note"_L1, QString()},
+                                                       {"customer_id"_L1, QJsonValue::Null},
+                                                       {"status"_L1, u"SCHEDULED"_s},
+                                                       {"service_id"_L1, haircutId},
+                                                       {"started_at"_L1, sent},
+                                                       {"ended_at"_L1, sent}}}})
+            .toJson(QJsonDocument::Compact);
+    // Create and update answer with the whole list, the booking in it.
+    const RawAnswer created = rawCall("POST", u"/appointments"_s, body);
+    QCOMPARE(created.status, 200);
+    const QJsonArray answered = created.json.value("appointments"_L1).toArray();
+    const qint64 id = lastIdIn(answered);
+    QVERIFY(answered.size() > 1);
+    QCOMPARE(startIn(answered, id), kept);
+
+    const std::optional<AppoitmentModel> listed =
+        appointmentOf(resultOf(ApiService::getAppointments()), id);
+    QVERIFY(listed);
+    QCOMPARE(listed->startedAt, kept);
+    QCOMPARE(listed->endedAt, kept);
+
+    // Sent back as the instant it was answered with, it stays where it is.
+    const RawAnswer updated = rawCall("PUT", u"/appointments/%1"_s.arg(id),
+                                      QByteArray(body).replace(sent.toUtf8(), kept.toUtf8()));
+    QCOMPARE(updated.status, 200);
+    QCOMPARE(startIn(updated.json.value("appointments"_L1).toArray(), id), kept);
+    QCOMPARE(appointmentOf(resultOf(ApiService::getAppointments()), id)->startedAt, kept);
+}
+
+void DevBackendTest::recordsEachAppointmentChangeInTheHistoryAsHtml()
+{
+    Environment environment;
+    signIn();
+    // The form's times: wall-clock values without an offset, read as UTC-3.
+    const QDate day(2027, 5, 3);
+    QVERIFY(resultOf(ApiService::postAppointment(professionalId, u"Franja curta"_s, 1, haircutId,
+                                                 QDateTime(day, QTime(10, 0)),
+                                                 QDateTime(day, QTime(11, 0)))));
+    const QJsonObject listed = rawCall("GET", u"/appointments"_s, {}).json;
+    const QJsonArray raw = listed.value("appointments"_L1).toArray();
+    for (const QJsonValue &appointment : raw)
+        QVERIFY2(isBackendTimestamp(appointment.toObject().value("created_at"_L1)),
+                 qPrintable(appointment.toObject().value("created_at"_L1).toString()));
+    const qint64 id = lastIdIn(raw);
+    const AppoitmentModel booked = *appointmentOf(resultOf(ApiService::getAppointments()), id);
+    QCOMPARE(booked.startedAt, u"2027-05-03T13:00:00.000Z"_s);
+    QCOMPARE(booked.endedAt, u"2027-05-03T14:00:00.000Z"_s);
+    QCOMPARE(booked.status, u"SCHEDULED"_s);
+    QVERIFY(booked.createdAt);
+
+    // The status actions: the received instants go back as UTC texts; only the status changes.
+    const QDateTime start = QDateTime::fromString(*booked.startedAt, Qt::ISODateWithMs);
+    const QDateTime end = QDateTime::fromString(*booked.endedAt, Qt::ISODateWithMs);
+    QVERIFY(resultOf(ApiService::updateAppointment(id, professionalId, u"Franja curta"_s, 1,
+                                                   u"CONFIRMED"_s, haircutId, start, end)));
+    // The form: a new time and a note that holds markup.
+    QVERIFY(resultOf(ApiService::updateAppointment(
+        id, professionalId, u"<img src=x> & cia"_s, 1, u"SCHEDULED"_s, haircutId,
+        QDateTime(day, QTime(14, 30)), QDateTime(day, QTime(15, 30)))));
+
+    const QList<AppoitmentModel> history = resultOf(ApiService::getHistoryAppointment(id));
+    QCOMPARE(history.size(), 3);
+    const QString confirmed = *history.at(1).changesToText;
+    QVERIFY2(confirmed.contains(u"Situação"_s) && confirmed.contains(u"<b>Confirmado</b>"_s),
+             qPrintable(confirmed));
+    QVERIFY2(!confirmed.contains(u"Início"_s), qPrintable(confirmed));
+    QCOMPARE(history.at(1).status, u"CONFIRMED"_s);
+    QCOMPARE(history.at(1).userName, u"Helena Duarte Vasconcelos"_s);
+    const QString moved = *history.at(2).changesToText;
+    QVERIFY2(moved.contains(u"<b>03/05/2027 14:30</b>"_s), qPrintable(moved));
+    QVERIFY2(moved.contains(u"&lt;img src=x&gt; &amp; cia"_s), qPrintable(moved));
+    QVERIFY(!moved.contains(u"<img"_s));
+    QVERIFY(history.constFirst().changesToText->startsWith(u"<p>"_s));
+
+    // A bare list, each record with its own creation time.
+    const RawAnswer answer = rawCall("GET", u"/appointments/%1/history"_s.arg(id), {});
+    QCOMPARE(answer.status, 200);
+    QVERIFY(answer.document.isArray());
+    for (const QJsonValue &record : answer.document.array())
+        QVERIFY(isBackendTimestamp(record.toObject().value("created_at"_L1)));
 }
 
 QTEST_MAIN(DevBackendTest)

@@ -3,6 +3,9 @@
 #include "wire_format.h"
 
 #include <QJsonArray>
+#include <QTimeZone>
+
+#include <utility>
 
 namespace pdv::devbackend {
 
@@ -49,7 +52,7 @@ QJsonObject renderAppointment(const DevBackendState &state, const QJsonObject &a
         {"customer_name"_L1, textOrNull("name"_L1)},
         {"customer_phone"_L1, textOrNull("phone"_L1)},
         {"customer_email"_L1, textOrNull("email"_L1)},
-        {"created_at"_L1, timestampText(appointment.value("created_at"_L1).toInteger())},
+        {"created_at"_L1, utcText(appointment.value("created_at"_L1).toInteger())},
     };
 }
 
@@ -69,8 +72,73 @@ void requireIn(const DevBackendState &state, const QString &collection,
         refuse(422, u"%1 %2 não existe."_s.arg(what).arg(*id));
 }
 
-// Reads the booking from the body and applies it to appointment; gives the changes in words.
-QString applyBooking(const Context &context, QJsonObject &appointment)
+QString shownTime(qint64 msecsSinceEpoch)
+{
+    // The times as the business's wall clock shows them, UTC-3.
+    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, QTimeZone(-3 * 3600))
+        .toString(u"dd/MM/yyyy HH:mm"_s);
+}
+
+// A booking value as the history tells it: names for ids, the wall clock for times.
+QString shownValue(const DevBackendState &state, QLatin1StringView key, const QJsonValue &value)
+{
+    if (value.isNull() || value.isUndefined())
+        return u"—"_s;
+    const auto nameIn = [&state, &value](const QString &collection) {
+        return state.find(collection, value.toInteger())
+            .value_or(QJsonObject())
+            .value("name"_L1)
+            .toString();
+    };
+    if (key == "professional_id"_L1)
+        return nameIn(u"users"_s);
+    if (key == "customer_id"_L1)
+        return nameIn(u"customers"_s);
+    if (key == "service_id"_L1)
+        return nameIn(u"services"_s);
+    if (key == "started_at"_L1 || key == "ended_at"_L1)
+        return shownTime(value.toInteger());
+    if (key == "status"_L1) {
+        const QString status = value.toString();
+        return status == "CONFIRMED"_L1  ? u"Confirmado"_s
+               : status == "CANCELED"_L1 ? u"Cancelado"_s
+                                         : u"Agendado"_s;
+    }
+    const QString text = value.toString();
+    return text.isEmpty() ? u"—"_s : text;
+}
+
+// One paragraph per booking value that differs between before and after, as HTML. A value
+// that before lacks altogether (a new booking) is given alone; a changed one with its old value.
+QString describedChanges(const DevBackendState &state, const QJsonObject &before,
+                         const QJsonObject &after)
+{
+    static const QList<std::pair<QLatin1StringView, QString>> fields{
+        {"status"_L1, u"Situação"_s},     {"professional_id"_L1, u"Profissional"_s},
+        {"customer_id"_L1, u"Cliente"_s}, {"service_id"_L1, u"Serviço"_s},
+        {"started_at"_L1, u"Início"_s},   {"ended_at"_L1, u"Fim"_s},
+        {"note"_L1, u"Observação"_s},
+    };
+    QString html;
+    for (const auto &[key, label] : fields) {
+        const QJsonValue old = before.value(key);
+        const QJsonValue now = after.value(key);
+        if (old == now)
+            continue;
+        const QString shown = shownValue(state, key, now).toHtmlEscaped();
+        if (old.isUndefined()) {
+            if (!now.isNull() && now != QJsonValue(QString()))
+                html += u"<p>%1: <b>%2</b></p>"_s.arg(label, shown);
+        } else {
+            html += u"<p>%1: <s>%2</s> → <b>%3</b></p>"_s.arg(
+                label, shownValue(state, key, old).toHtmlEscaped(), shown);
+        }
+    }
+    return html;
+}
+
+// Reads the booking from the body and applies it to appointment.
+void applyBooking(const Context &context, QJsonObject &appointment)
 {
     const BodyReader body = BodyReader(context.request.body).object("appointment");
     const std::optional<qint64> professional = body.integerOrNull("professional_id");
@@ -90,15 +158,7 @@ QString applyBooking(const Context &context, QJsonObject &appointment)
     requireIn(context.state, u"customers"_s, customer, u"O cliente"_s);
     requireIn(context.state, u"services"_s, service, u"O serviço"_s);
 
-    QStringList changes;
-    if (appointment.value("status"_L1).toString() != status)
-        changes.append(u"<p>Situação: <b>%1</b></p>"_s.arg(status));
-    if (appointment.value("started_at"_L1).toInteger() != start->toMSecsSinceEpoch())
-        changes.append(u"<p>Início: <b>%1</b></p>"_s.arg(
-            start->toOffsetFromUtc(-3 * 3600).toString(u"dd/MM/yyyy HH:mm"_s)));
-    if (appointment.value("note"_L1).toString() != note)
-        changes.append(u"<p>Observação: <b>%1</b></p>"_s.arg(note.toHtmlEscaped()));
-
+    const bool wasCanceled = appointment.value("status"_L1).toString() == "CANCELED"_L1;
     appointment.insert("professional_id"_L1, orNull(professional));
     appointment.insert("note"_L1, note);
     appointment.insert("customer_id"_L1, orNull(customer));
@@ -106,10 +166,11 @@ QString applyBooking(const Context &context, QJsonObject &appointment)
     appointment.insert("service_id"_L1, orNull(service));
     appointment.insert("started_at"_L1, start->toMSecsSinceEpoch());
     appointment.insert("ended_at"_L1, end->toMSecsSinceEpoch());
-    appointment.insert("deleted_at"_L1, status == "CANCELED"_L1 ? QJsonValue(context.now)
-                                                                : QJsonValue(QJsonValue::Null));
+    if (status != "CANCELED"_L1)
+        appointment.insert("deleted_at"_L1, QJsonValue::Null);
+    else if (!wasCanceled)
+        appointment.insert("deleted_at"_L1, context.now);
     appointment.insert("updated_by_id"_L1, context.signedIn().userId());
-    return changes.join(QString());
 }
 
 void recordHistory(Context &context, const QJsonObject &appointment, const QString &changes)
@@ -123,7 +184,8 @@ void recordHistory(Context &context, const QJsonObject &appointment, const QStri
                                   {"snapshot"_L1, appointment}});
 }
 
-Reply appointments(Context &context)
+// Every appointment of the signed-in unit, as the list answers give them.
+QJsonObject unitAppointments(const Context &context)
 {
     const qint64 unit = context.signedIn().companyId();
     QJsonArray list;
@@ -132,7 +194,12 @@ Reply appointments(Context &context)
              return a.value("unit_id"_L1).toInteger() == unit;
          }))
         list.append(renderAppointment(context.state, appointment));
-    return Reply::of(200, QJsonObject{{"appointments"_L1, list}});
+    return {{"appointments"_L1, list}};
+}
+
+Reply appointments(Context &context)
+{
+    return Reply::of(200, unitAppointments(context));
 }
 
 Reply postAppointment(Context &context)
@@ -141,22 +208,25 @@ Reply postAppointment(Context &context)
                             {"unit_id"_L1, context.signedIn().companyId()},
                             {"created_by_id"_L1, context.signedIn().userId()},
                             {"created_at"_L1, context.now}};
+    const QJsonObject before = appointment;
     applyBooking(context, appointment);
     context.state.put(u"appointments"_s, appointment);
-    recordHistory(context, appointment, u"<p>Agendamento criado.</p>"_s);
-    return Reply::of(
-        200, QJsonObject{{"appointment"_L1, renderAppointment(context.state, appointment)}});
+    recordHistory(context, appointment,
+                  u"<p><b>Agendamento criado.</b></p>"_s +
+                      describedChanges(context.state, before, appointment));
+    return Reply::of(200, unitAppointments(context));
 }
 
 Reply updateAppointment(Context &context)
 {
     QJsonObject appointment = unitAppointment(context, context.id());
-    const QString changes = applyBooking(context, appointment);
+    const QJsonObject before = appointment;
+    applyBooking(context, appointment);
     context.state.put(u"appointments"_s, appointment);
+    const QString changes = describedChanges(context.state, before, appointment);
     recordHistory(context, appointment,
                   changes.isEmpty() ? u"<p>Agendamento salvo sem alterações.</p>"_s : changes);
-    return Reply::of(
-        200, QJsonObject{{"appointment"_L1, renderAppointment(context.state, appointment)}});
+    return Reply::of(200, unitAppointments(context));
 }
 
 Reply appointmentHistory(Context &context)
@@ -173,7 +243,7 @@ Reply appointmentHistory(Context &context)
         record.insert("user_name"_L1,
                       userName(context.state, change.value("user_id"_L1).toInteger()));
         record.insert("changes_to_text"_L1, change.value("changes"_L1));
-        record.insert("created_at"_L1, timestampText(change.value("created_at"_L1).toInteger()));
+        record.insert("created_at"_L1, utcText(change.value("created_at"_L1).toInteger()));
         list.append(record);
     }
     // The history is the answer itself, not wrapped in a key.

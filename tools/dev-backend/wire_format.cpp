@@ -93,14 +93,19 @@ std::optional<QDateTime> clientDateTime(const QString &text)
 
 std::optional<QDateTime> wallClockDateTime(const QString &text)
 {
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!parsed.isValid())
-        parsed = QDateTime::fromString(text, Qt::ISODate);
-    if (!parsed.isValid())
+    const auto isoDateTime = [](const QString &iso) {
+        const QDateTime withMs = QDateTime::fromString(iso, Qt::ISODateWithMs);
+        return withMs.isValid() ? withMs : QDateTime::fromString(iso, Qt::ISODate);
+    };
+    // Without an offset, the clock values are read as UTC ones, which have no gaps: read in
+    // the machine's zone, a time inside a daylight-saving gap there would be moved or refused.
+    const QDateTime fields = isoDateTime(text + u'Z');
+    if (fields.isValid())
+        return QDateTime(fields.date(), fields.time(), businessClock);
+    const QDateTime instant = isoDateTime(text);
+    if (!instant.isValid() || instant.timeSpec() == Qt::LocalTime)
         return std::nullopt;
-    if (parsed.timeSpec() == Qt::LocalTime)
-        parsed = QDateTime(parsed.date(), parsed.time(), businessClock);
-    return parsed;
+    return instant;
 }
 
 QByteArray compactJson(const QJsonValue &value)
