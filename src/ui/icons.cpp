@@ -232,4 +232,15 @@ QPixmap logo(Logo which, int height)
     return full.scaledToHeight(height, Qt::SmoothTransformation);
 }
 
+QPixmap drawnPixmap(int size, const std::function<void(QPainter &)> &draw)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 24.0, size / 24.0);
+    draw(painter);
+    return pixmap;
+}
+
 } // namespace pdv::ui

@@ -4,6 +4,10 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <functional>
+
+class QPainter;
+
 namespace pdv::ui {
 
 // The program's icons, drawn in code so they look the same on every platform and under the
@@ -37,6 +41,10 @@ QIcon icon(Glyph glyph, QColor color);
 
 // The glyph alone on a transparent square of size × size px.
 QPixmap pixmap(Glyph glyph, QColor color, int size);
+
+// A glyph of a screen's own: `draw` paints on a 24 × 24 grid, scaled to a transparent square of
+// size × size px, antialiased.
+QPixmap drawnPixmap(int size, const std::function<void(QPainter &)> &draw);
 
 enum class Logo
 {

@@ -1,5 +1,7 @@
 #include "customer_icons.h"
 
+#include "ui/icons.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -60,13 +62,7 @@ void draw(QPainter &painter, CustomerGlyph glyph, QColor color)
 
 QPixmap customerPixmap(CustomerGlyph glyph, QColor color, int size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 24.0, size / 24.0);
-    draw(painter, glyph, color);
-    return pixmap;
+    return ui::drawnPixmap(size, [&](QPainter &painter) { draw(painter, glyph, color); });
 }
 
 } // namespace pdv

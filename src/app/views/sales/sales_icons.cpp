@@ -1,5 +1,7 @@
 #include "sales_icons.h"
 
+#include "ui/icons.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -93,13 +95,7 @@ void draw(QPainter &painter, SalesGlyph glyph, QColor color)
 
 QPixmap salesPixmap(SalesGlyph glyph, QColor color, int size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 24.0, size / 24.0);
-    draw(painter, glyph, color);
-    return pixmap;
+    return ui::drawnPixmap(size, [&](QPainter &painter) { draw(painter, glyph, color); });
 }
 
 QIcon salesIcon(SalesGlyph glyph, QColor color, int size)
