@@ -13,28 +13,11 @@ namespace pdv::ui {
 
 namespace {
 
-// A UTC date-time serves only as a clock without daylight-saving changes.
-QDateTime gaplessClock(const WallClock &clock)
-{
-    return QDateTime(clock.date, clock.time, Qt::UTC);
-}
-
 const QColor boxOutline(0xE0, 0xE0, 0xE0);
 const QColor captionColour(0x21, 0x21, 0x21);
 constexpr int padding = 3;
 
 } // namespace
-
-WallClock WallClock::addSecs(qint64 seconds) const
-{
-    const QDateTime moved = gaplessClock(*this).addSecs(seconds);
-    return {moved.date(), moved.time()};
-}
-
-qint64 WallClock::secsTo(const WallClock &later) const
-{
-    return gaplessClock(*this).secsTo(gaplessClock(later));
-}
 
 namespace entry_painter {
 

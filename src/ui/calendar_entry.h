@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/logic/wall_clock.h"
+
 #include <QColor>
 #include <QDate>
 #include <QMetaType>
@@ -13,24 +15,7 @@ class QRect;
 
 namespace pdv::ui {
 
-// A date and a time of day as read on a wall clock, tied to no time zone. The calendar places and
-// reports these exactly as given, so no daylight-saving rule of the computer can move them.
-struct WallClock
-{
-    QDate date;
-    QTime time;
-
-    bool isValid() const { return date.isValid() && time.isValid(); }
-    // Counted on a clock without gaps or repeats: every day has 24 hours.
-    WallClock addSecs(qint64 seconds) const;
-    qint64 secsTo(const WallClock &later) const;
-
-    friend bool operator==(const WallClock &, const WallClock &) = default;
-    friend bool operator<(const WallClock &left, const WallClock &right)
-    {
-        return left.date != right.date ? left.date < right.date : left.time < right.time;
-    }
-};
+using pdv::WallClock;
 
 // One appointment as the calendar shows it. The subject is the avatar address, a blank and the
 // caption; an address that does not begin with "http" stands for the default avatar.

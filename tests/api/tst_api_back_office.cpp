@@ -97,6 +97,11 @@ QDateTime local(int day, int hour, int minute, int second = 0, int millisecond =
     return QDateTime(QDate(2024, 5, day), QTime(hour, minute, second, millisecond));
 }
 
+WallClock wallClock(int day, int hour, int minute)
+{
+    return {QDate(2024, 5, day), QTime(hour, minute)};
+}
+
 QDateTime utc(int hour, int minute)
 {
     return QDateTime(QDate(2024, 3, 12), QTime(hour, minute), Qt::UTC);
@@ -118,7 +123,15 @@ QCoro::Task<QString> getHistoryAppointment()
 QCoro::Task<QString> postAppointment()
 {
     return described(ApiService::postAppointment(27, u"Prefere à tarde"_s, std::nullopt, 7,
-                                                 local(2, 9, 30), local(2, 10, 15)));
+                                                 wallClock(2, 9, 30), wallClock(2, 10, 15)));
+}
+
+// Berlin's clocks skip from 02:00 to 03:00 that night: the picked time goes out as picked.
+QCoro::Task<QString> postAppointmentInAGap()
+{
+    const QDate day(2027, 3, 28);
+    return described(ApiService::postAppointment(
+        27, QString(), 905, 7, WallClock{day, QTime(2, 30)}, WallClock{day, QTime(3, 0)}));
 }
 
 QCoro::Task<QString> updateAppointment()
@@ -214,12 +227,17 @@ QList<Endpoint> endpoints()
          R"([{"id": 1204, "user_name": "Ana Lima", "changes_to_text": "<p>Status</p>",
               "created_at": "2024-03-10T09:15:22.481-03:00"}])",
          u"1|-|-|Ana Lima"_s},
-        {"postAppointment at 09:30 local, without a customer", calls::postAppointment, "POST",
+        {"postAppointment at 09:30, without a customer", calls::postAppointment, "POST",
          u"/appointments"_s, "",
          R"({"appointment":{"professional_id":27,"note":"Prefere )"
          "\xc3\xa0"
          R"( tarde","customer_id":null,"status":"SCHEDULED","service_id":7,)"
          R"("started_at":"2024-05-02T09:30:00.000","ended_at":"2024-05-02T10:15:00.000"}})",
+         200, accepted, u"true"_s},
+        {"postAppointment at a time the computer's zone skips", calls::postAppointmentInAGap,
+         "POST", u"/appointments"_s, "",
+         R"({"appointment":{"professional_id":27,"note":"","customer_id":905,"status":"SCHEDULED",)"
+         R"("service_id":7,"started_at":"2027-03-28T02:30:00.000","ended_at":"2027-03-28T03:00:00.000"}})",
          200, accepted, u"true"_s},
         {"updateAppointment with the instants it was read with", calls::updateAppointment, "PUT",
          u"/appointments/1204"_s, "",

@@ -9,10 +9,17 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
+QString appointmentTimeText(const AppointmentTime &time)
+{
+    if (const auto *clock = std::get_if<WallClock>(&time))
+        return QDateTime(clock->date, clock->time, Qt::UTC).toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s);
+    return api::isoDateTimeText(std::get<QDateTime>(time));
+}
+
 QByteArray appointmentBody(std::optional<qint64> professionalId, const QString &note,
                            std::optional<qint64> customerId, const QString &status,
-                           std::optional<qint64> serviceId, const QDateTime &start,
-                           const QDateTime &end)
+                           std::optional<qint64> serviceId, const AppointmentTime &start,
+                           const AppointmentTime &end)
 {
     const OrderedJson appointment = OrderedJson()
                                         .add("professional_id", professionalId)
@@ -20,8 +27,8 @@ QByteArray appointmentBody(std::optional<qint64> professionalId, const QString &
                                         .add("customer_id", customerId)
                                         .add("status", status)
                                         .add("service_id", serviceId)
-                                        .add("started_at", api::isoDateTimeText(start))
-                                        .add("ended_at", api::isoDateTimeText(end));
+                                        .add("started_at", appointmentTimeText(start))
+                                        .add("ended_at", appointmentTimeText(end));
     return OrderedJson().addJson("appointment", appointment.toJson()).toJson();
 }
 
@@ -81,7 +88,7 @@ QCoro::Task<QList<AppoitmentModel>> getHistoryAppointment(qint64 appointmentId)
 
 QCoro::Task<bool> postAppointment(std::optional<qint64> professionalId, QString note,
                                   std::optional<qint64> customerId, std::optional<qint64> serviceId,
-                                  QDateTime start, QDateTime end)
+                                  AppointmentTime start, AppointmentTime end)
 {
     const api::Request request{
         "POST",
@@ -95,7 +102,8 @@ QCoro::Task<bool> postAppointment(std::optional<qint64> professionalId, QString 
 
 QCoro::Task<bool> updateAppointment(qint64 appointmentId, std::optional<qint64> professionalId,
                                     QString note, std::optional<qint64> customerId, QString status,
-                                    std::optional<qint64> serviceId, QDateTime start, QDateTime end)
+                                    std::optional<qint64> serviceId, AppointmentTime start,
+                                    AppointmentTime end)
 {
     const api::Request request{
         "PUT",

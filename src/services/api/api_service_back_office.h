@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/logic/wall_clock.h"
 #include "app/models/appoitment_model.h"
 #include "app/models/city.h"
 #include "app/models/customer.h"
@@ -14,21 +15,26 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <variant>
 
 namespace pdv::ApiService {
+
+// An appointment time on the wire: the wall-clock time the user picked goes out without an
+// offset; an instant goes out as its ISO text, with "Z" when it is in UTC.
+using AppointmentTime = std::variant<WallClock, QDateTime>;
 
 QCoro::Task<QList<AppoitmentModel>> getAppointments();
 // The appointment's recorded changes, one record per change.
 QCoro::Task<QList<AppoitmentModel>> getHistoryAppointment(qint64 appointmentId);
 // Books a new appointment as "SCHEDULED". An absent id goes out as null: an appointment may be
-// booked without a customer. The times go out as the wall-clock time the user picked.
+// booked without a customer.
 QCoro::Task<bool> postAppointment(std::optional<qint64> professionalId, QString note,
                                   std::optional<qint64> customerId, std::optional<qint64> serviceId,
-                                  QDateTime start, QDateTime end);
+                                  AppointmentTime start, AppointmentTime end);
 QCoro::Task<bool> updateAppointment(qint64 appointmentId, std::optional<qint64> professionalId,
                                     QString note, std::optional<qint64> customerId, QString status,
-                                    std::optional<qint64> serviceId, QDateTime start,
-                                    QDateTime end);
+                                    std::optional<qint64> serviceId, AppointmentTime start,
+                                    AppointmentTime end);
 
 QCoro::Task<QList<Customer>> getCustomers(QString search);
 // The contact as the backend sent it: the customer details read it key by key.
