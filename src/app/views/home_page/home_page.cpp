@@ -8,6 +8,7 @@
 #include "app/views/login_page/login_page.h"
 #include "app/views/sales/sales_page.h"
 #include "app/views/sales/sales_show.h"
+#include "app/views/schedule/schedule_screen.h"
 #include "platform/window_control.h"
 #include "services/connectivity/connectivity_monitor.h"
 #include "ui/icons.h"
@@ -59,6 +60,13 @@ QWidget *cashiersBody()
     return body;
 }
 
+QWidget *appointmentsBody()
+{
+    auto *body = new ScheduleScreen;
+    body->setObjectName(QStringLiteral("body%1").arg(int(HomePage::appointments)));
+    return body;
+}
+
 QWidget *newSaleBody()
 {
     auto *body = new SalesPage;
@@ -78,7 +86,7 @@ const BodyEntry bodyTable[] = {
     {HomePage::newSale, newSaleBody},
     {HomePage::salesList, salesListBody},
     {HomePage::customers, customersBody},
-    {HomePage::appointments, emptyBody<HomePage::appointments>},
+    {HomePage::appointments, appointmentsBody},
     {HomePage::financeEntries, emptyBody<HomePage::financeEntries>},
     {HomePage::cashRegisters, cashiersBody},
     {HomePage::materials, emptyBody<HomePage::materials>},
