@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -197,6 +198,18 @@ public:
 
     const std::vector<Placed> &placed() const { return m_placed; }
 
+    // Day and week: the headings stay at the top of what is seen, over the scrolled slots.
+    int headerTop() const
+    {
+        return m_view->m_layout == CalendarView::Layout::Month ? 0 : m_view->firstVisibleY();
+    }
+
+    void scrolled()
+    {
+        showAvatars();
+        update();
+    }
+
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
@@ -220,6 +233,8 @@ protected:
             paintDays(painter);
         for (const Placed &placed : m_placed)
             entry_painter::paint(painter, placed.box, m_view->m_entries.at(placed.entry));
+        if (m_view->m_layout != CalendarView::Layout::Month)
+            paintDayHeadings(painter);
     }
 
 private:
@@ -295,7 +310,10 @@ private:
             const CalendarEntry &entry = m_view->m_entries.at(m_placed[i].entry);
             avatar->setUrl(QUrl(entry_painter::avatarAddress(entry)));
             avatar->setGeometry(entry_painter::avatarRect(m_placed[i].box));
-            avatar->show();
+            // An avatar under the headings would be drawn over them.
+            const bool underHeadings = m_view->m_layout != CalendarView::Layout::Month &&
+                                       avatar->y() < headerTop() + dayHeaderHeight;
+            avatar->setVisible(!underHeadings);
         }
     }
 
@@ -310,13 +328,9 @@ private:
             const QDate &date = dates.at(col);
             if (isWeekend(date))
                 painter.fillRect(column(col, dayHeaderHeight, gridBottom), weekendShade);
-            const QRect heading = column(col, 0, dayHeaderHeight);
-            painter.setPen(date == m_view->m_displayDate ? selectedDay : quietText);
-            painter.drawText(heading, Qt::AlignCenter,
-                             brazil().dayName(date.dayOfWeek(), QLocale::ShortFormat).toUpper() +
-                                 u'\n' + QString::number(date.day()));
             painter.setPen(gridLine);
-            painter.drawLine(heading.left(), 0, heading.left(), gridBottom);
+            const int left = column(col, 0, 0).left();
+            painter.drawLine(left, 0, left, gridBottom);
         }
         for (int hour = 0; hour <= 24; ++hour) {
             const int y = yOfMinute(hour * 60);
@@ -329,6 +343,28 @@ private:
                              Qt::AlignRight | Qt::AlignTop,
                              QLocale::c().toString(QTime(hour, 0), u"h AP"_s));
         }
+    }
+
+    void paintDayHeadings(QPainter &painter)
+    {
+        const int top = headerTop();
+        painter.fillRect(QRect(0, top, width(), dayHeaderHeight), Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        painter.setFont(font);
+        const QList<QDate> dates = m_view->visibleDates();
+        for (int col = 0; col < dates.size(); ++col) {
+            const QDate &date = dates.at(col);
+            const QRect heading = column(col, top, top + dayHeaderHeight);
+            painter.setPen(date == m_view->m_displayDate ? selectedDay : quietText);
+            painter.drawText(heading, Qt::AlignCenter,
+                             brazil().dayName(date.dayOfWeek(), QLocale::ShortFormat).toUpper() +
+                                 u'\n' + QString::number(date.day()));
+            painter.setPen(gridLine);
+            painter.drawLine(heading.left(), top, heading.left(), top + dayHeaderHeight);
+        }
+        painter.setPen(gridLine);
+        painter.drawLine(0, top + dayHeaderHeight, width(), top + dayHeaderHeight);
     }
 
     void paintMonth(QPainter &painter)
@@ -421,6 +457,34 @@ CalendarView::CalendarView(Layout layout, QWidget *parent)
     column->addWidget(m_scroll, 1);
     showTitle();
     m_canvas->relayout();
+    // The scroll range is only known once the view is laid out: a wanted position waits for it.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            &CalendarView::scrollToWantedHour);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, m_canvas,
+            &CalendarCanvas::scrolled);
+}
+
+void CalendarView::scrollToHour(int hour)
+{
+    if (m_layout == Layout::Month)
+        return;
+    // The hour's slot right under the headings, which stay at the top.
+    m_firstHourTop = yOfMinute(std::clamp(hour, 0, 23) * slotMinutes) - dayHeaderHeight;
+    scrollToWantedHour();
+}
+
+void CalendarView::scrollToWantedHour()
+{
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    if (!m_firstHourTop || bar->maximum() <= 0)
+        return;
+    bar->setValue(*m_firstHourTop);
+    m_firstHourTop.reset();
+}
+
+int CalendarView::firstVisibleY() const
+{
+    return m_scroll->verticalScrollBar()->value();
 }
 
 void CalendarView::setEntries(const QList<CalendarEntry> &entries)
@@ -486,7 +550,8 @@ CalendarTap CalendarView::hitTest(const QPoint &point) const
         }
         return {};
     }
-    if (point.y() < dayHeaderHeight)
+    const int headerTop = m_canvas->headerTop();
+    if (point.y() >= headerTop && point.y() < headerTop + dayHeaderHeight)
         return {CalendarTap::Place::Header, std::nullopt, std::nullopt};
     const auto &placed = m_canvas->placed();
     for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
@@ -537,7 +602,8 @@ QRect CalendarView::dayHeaderRect(const QDate &date) const
     if (index < 0)
         return {};
     if (m_layout != Layout::Month)
-        return m_canvas->column(index, 0, dayHeaderHeight);
+        return m_canvas->column(index, m_canvas->headerTop(),
+                                m_canvas->headerTop() + dayHeaderHeight);
     const QRect column = m_canvas->cell(index % 7);
     return {column.left(), 0, column.width(), monthHeaderHeight};
 }

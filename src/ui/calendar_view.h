@@ -72,6 +72,11 @@ public:
     void setLayout(Layout layout);
     Layout calendarLayout() const { return m_layout; }
 
+    // Day and week: scrolls so that the hour's slot is the first one seen, now or, before the
+    // view is laid out, as soon as it is. A month has no hours and stays where it is.
+    void scrollToHour(int hour);
+    int firstVisibleY() const;
+
     // The days drawn: one, seven from Sunday, or 42 from the Sunday on or before the 1st.
     QList<QDate> visibleDates() const;
 
@@ -95,12 +100,14 @@ signals:
 
 private:
     void step(int direction);
+    void scrollToWantedHour();
     void showTitle();
     void tapAt(const QPoint &canvasPoint);
 
     friend class CalendarCanvas;
 
     QList<CalendarEntry> m_entries;
+    std::optional<int> m_firstHourTop;
     QDate m_displayDate;
     Layout m_layout;
     QLabel *m_title;

@@ -225,6 +225,32 @@ private slots:
         }
     }
 
+    void opensAtTheHourAskedBeforeItIsLaidOut()
+    {
+        ui::CalendarView view(Layout::Week);
+        view.setDisplayDate(wednesday);
+        view.scrollToHour(8);
+        view.resize(1000, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_COMPARE(view.firstVisibleY() + view.dayHeaderRect(wednesday).height(),
+                     view.slotRect(wednesday, 8).top());
+        // The headings stay on top of the slots scrolled under them.
+        QCOMPARE(view.dayHeaderRect(wednesday).top(), view.firstVisibleY());
+        QCOMPARE(view.hitTest(view.dayHeaderRect(wednesday).center()).place,
+                 ui::CalendarTap::Place::Header);
+        const QPoint eight = view.slotRect(wednesday, 8).center();
+        QCOMPARE(view.hitTest(eight).at, (ui::WallClock{wednesday, QTime(8, 0)}));
+
+        // Once there, the user's scrolling is not undone by a new size.
+        view.scrollToHour(20);
+        const int evening = view.firstVisibleY();
+        QVERIFY(evening > view.slotRect(wednesday, 8).top());
+        view.resize(1000, 450);
+        QTest::qWait(50);
+        QCOMPARE(view.firstVisibleY(), evening);
+    }
+
     void anEntryPastMidnightIsDrawnOnBothDays()
     {
         const QDate tuesday(2024, 3, 12);

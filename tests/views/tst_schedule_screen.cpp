@@ -197,6 +197,9 @@ ui::CalendarView *showLayout(ScheduleScreen *screen, Layout layout)
     const int index = layout == Layout::Day ? 0 : layout == Layout::Week ? 1 : 2;
     QTabBar *bar = screen->tabs()->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    // The layouts open at the present hour; the user scrolls back to midnight, so the headings
+    // at the top of the view cover none of the slots tapped.
+    screen->calendar(layout)->scrollToHour(0);
     return screen->calendar(layout);
 }
 

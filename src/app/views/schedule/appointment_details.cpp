@@ -130,11 +130,12 @@ private:
     QVariantAnimation *m_turn;
 };
 
-QLabel *valueLabel(const QString &text, const QString &name)
+// Only a text of the user's own, the note, runs onto more lines.
+QLabel *valueLabel(const QString &text, const QString &name, bool wraps = false)
 {
     auto *label = new QLabel(text);
     label->setObjectName(name);
-    label->setWordWrap(true);
+    label->setWordWrap(wraps);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setStyleSheet(QStringLiteral("font-size: 14px; color: #1c1b1f;"));
     return label;
@@ -373,7 +374,8 @@ void AppointmentDetails::showDetails(const QList<Professional> &staff)
 
     addLine(QStringLiteral("Horario Agendado"),
             valueLabel(texts.scheduled, QStringLiteral("scheduledValue")));
-    addLine(QStringLiteral("Observações"), valueLabel(texts.note, QStringLiteral("noteValue")));
+    addLine(QStringLiteral("Observações"),
+            valueLabel(texts.note, QStringLiteral("noteValue"), true));
     addLine(QStringLiteral("Criado por"),
             valueLabel(texts.createdBy, QStringLiteral("createdByValue")));
     addLine(QStringLiteral("Criado em"),

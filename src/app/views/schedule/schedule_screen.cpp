@@ -240,6 +240,8 @@ ui::CalendarView *ScheduleScreen::buildCalendar(Layout layout)
                         : layout == Layout::Week ? u"scheduleWeek"_s
                                                  : u"scheduleMonth"_s);
     view->setDisplayDate(m_displayDate);
+    // Day and week open on the hour before the present one, as a diary is opened at the time.
+    view->scrollToHour(appointment_clock::shown(QDateTime::currentDateTimeUtc()).time.hour() - 1);
     connect(view, &ui::CalendarView::tapped, this,
             [this, layout](const ui::CalendarTap &tap) { tapped(layout, tap); });
     m_calendars.append(view);
