@@ -2,13 +2,12 @@
 
 #include "services/api/api_service_sales.h"
 #include "ui/flow_layout.h"
+#include "ui/hover_button.h"
 #include "ui/net_image.h"
 #include "ui/overlay_host.h"
 
-#include <QAbstractButton>
 #include <QDebug>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -24,14 +23,13 @@ constexpr int photoSize = 100;
 constexpr int tileSpacing = 16;
 
 // One professional: the photo in an oval and the name under it. The whole tile is the button.
-class ProfessionalTile : public QAbstractButton
+class ProfessionalTile : public ui::HoverButton
 {
 public:
     ProfessionalTile(const Professional &professional, int tileWidth, QWidget *parent)
-        : QAbstractButton(parent)
+        : ui::HoverButton(8, parent)
     {
         setObjectName(QStringLiteral("professionalTile"));
-        setCursor(Qt::PointingHandCursor);
         setFixedWidth(tileWidth);
 
         // No address, or one that fails, shows the default avatar.
@@ -53,30 +51,6 @@ public:
         column->setSpacing(8);
         column->addWidget(photo, 0, Qt::AlignHCenter);
         column->addWidget(name);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!underMouse())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xE6, 0xED, 0xEF));
-        painter.drawRoundedRect(rect(), 8, 8);
-    }
-
-    void enterEvent(QEnterEvent *event) override
-    {
-        update();
-        QAbstractButton::enterEvent(event);
-    }
-
-    void leaveEvent(QEvent *event) override
-    {
-        update();
-        QAbstractButton::leaveEvent(event);
     }
 };
 

@@ -213,10 +213,9 @@ void PickerListView::showEvent(QShowEvent *event)
 }
 
 PickerNameCell::PickerNameCell(const QString &name, qint64 id, QWidget *parent)
-    : QAbstractButton(parent)
+    : ui::HoverButton(6, parent)
 {
     setObjectName(QStringLiteral("pickerName"));
-    setCursor(Qt::PointingHandCursor);
     setText(name);
     auto *nameLabel = new QLabel(name, this);
     nameLabel->setObjectName(QStringLiteral("pickerNameText"));
@@ -229,29 +228,6 @@ PickerNameCell::PickerNameCell(const QString &name, qint64 id, QWidget *parent)
     column->setSpacing(2);
     column->addWidget(nameLabel);
     column->addWidget(code);
-}
-
-void PickerNameCell::paintEvent(QPaintEvent *)
-{
-    if (!underMouse())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xE6, 0xED, 0xEF));
-    painter.drawRoundedRect(rect(), 6, 6);
-}
-
-void PickerNameCell::enterEvent(QEnterEvent *event)
-{
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void PickerNameCell::leaveEvent(QEvent *event)
-{
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 } // namespace pdv::sales

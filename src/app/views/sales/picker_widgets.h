@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/logic/money.h"
+#include "ui/hover_button.h"
 
-#include <QAbstractButton>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -79,18 +79,13 @@ private:
 
 // A row's first cell: the name and, under it in grey, "COD: " and the id. The whole cell is
 // the button.
-class PickerNameCell : public QAbstractButton
+class PickerNameCell : public ui::HoverButton
 {
     Q_OBJECT
 
 public:
     // The button's text is the name as shown.
     PickerNameCell(const QString &name, qint64 id, QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 };
 
 } // namespace pdv::sales

@@ -7,14 +7,13 @@
 #include "schedule_entries.h"
 #include "services/api/api_service_back_office.h"
 #include "services/api/api_service_sales.h"
+#include "ui/hover_button.h"
 #include "ui/net_image.h"
 
-#include <QAbstractButton>
 #include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -38,14 +37,13 @@ const QColor selectedNameColour(0x9E, 0x9E, 0x9E);
 const QColor nameColour(Qt::black);
 
 // One entry of the filter list: the round avatar and the name; the whole row is the button.
-class FilterRow : public QAbstractButton
+class FilterRow : public ui::HoverButton
 {
 public:
     FilterRow(const Professional &professional, QWidget *parent)
-        : QAbstractButton(parent)
+        : ui::HoverButton(6, parent)
     {
         setObjectName(u"scheduleFilterRow"_s);
-        setCursor(Qt::PointingHandCursor);
 
         // No address, or one that fails, shows the default avatar.
         auto *avatar = new ui::NetImage(this);
@@ -75,30 +73,6 @@ public:
         QPalette palette = m_name->palette();
         palette.setColor(QPalette::WindowText, selected ? selectedNameColour : nameColour);
         m_name->setPalette(palette);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!underMouse())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xE6, 0xED, 0xEF));
-        painter.drawRoundedRect(rect(), 6, 6);
-    }
-
-    void enterEvent(QEnterEvent *event) override
-    {
-        update();
-        QAbstractButton::enterEvent(event);
-    }
-
-    void leaveEvent(QEvent *event) override
-    {
-        update();
-        QAbstractButton::leaveEvent(event);
     }
 
 private:
