@@ -1,5 +1,6 @@
 #include "card_item.h"
 
+#include "app/tarvik_pdv.h"
 #include "sales_icons.h"
 #include "ui/net_image.h"
 #include "ui/shimmer.h"
@@ -16,7 +17,7 @@ namespace pdv {
 
 namespace {
 
-const QColor primaryColor(0xFF00374B);
+const QColor primaryColor = QColor::fromRgba(TarvikPDV::primaryColor);
 constexpr qreal cornerRadius = 10;
 // The search icon and "Pesquisar" side by side.
 constexpr int minimumSearchWidth = 175;
@@ -50,8 +51,8 @@ QString fittedName(const QString &name, const QFontMetrics &metrics, int width)
         return QString();
     QString first = words.constFirst();
     qsizetype next = 1;
-    while (next < words.size()
-           && metrics.horizontalAdvance(first + QLatin1Char(' ') + words.at(next)) <= width)
+    while (next < words.size() &&
+           metrics.horizontalAdvance(first + QLatin1Char(' ') + words.at(next)) <= width)
         first += QLatin1Char(' ') + words.at(next++);
     first = metrics.elidedText(first, Qt::ElideRight, width);
     if (next == words.size())

@@ -1,6 +1,7 @@
 #include "appointment_new.h"
 
 #include "app/controllers/appointment_controller.h"
+#include "app/tarvik_pdv.h"
 #include "app/views/customers/modal_sales_type.h"
 #include "app/views/sales/sales_icons.h"
 #include "services/api/api_service_sales.h"
@@ -32,7 +33,7 @@ namespace pdv {
 
 namespace {
 
-const QColor primary = QColor::fromRgba(0xFF00374B);
+const QColor primary = QColor::fromRgba(TarvikPDV::primaryColor);
 const QColor iconGrey = QColor::fromRgba(0xFF5F6368);
 const QString noneValue = u"none"_s;
 const QString dateFormat = u"dd/MM/yyyy"_s;
