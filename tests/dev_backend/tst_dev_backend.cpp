@@ -194,6 +194,38 @@ std::optional<AppoitmentModel> appointmentOf(const QList<AppoitmentModel> &list,
     return std::nullopt;
 }
 
+std::optional<Mymaterial> materialNamed(const QString &name)
+{
+    for (const Mymaterial &material : resultOf(ApiService::getMymaterials())) {
+        if (material.name == name)
+            return material;
+    }
+    return std::nullopt;
+}
+
+QList<qint64> productIds()
+{
+    QList<qint64> ids;
+    for (const Product &product : resultOf(ApiService::getProducts()))
+        ids.append(product.id.value_or(-1));
+    return ids;
+}
+
+// A seeded state file with one more product, whose id is the one after the last seeded
+// material's: the id a count of materials alone would hand to the next material.
+constexpr qint64 highProductId = 9008;
+
+void writeStateWithAHighProductId(const QString &stateFile)
+{
+    devbackend::DevBackendState state;
+    devbackend::seed(state, QDateTime::currentDateTime());
+    QJsonObject product = *state.find(u"products"_s, shampooId);
+    product.insert("id"_L1, highProductId);
+    product.insert("name"_L1, u"Shampoo Reserva 1 L"_s);
+    state.put(u"products"_s, product);
+    QVERIFY(state.save(stateFile));
+}
+
 qint64 lastIdIn(const QJsonArray &appointments)
 {
     qint64 last = 0;
@@ -236,6 +268,8 @@ private slots:
     void keepsABookingTimeAsTheInstantItNames_data();
     void keepsABookingTimeAsTheInstantItNames();
     void recordsEachAppointmentChangeInTheHistoryAsHtml();
+    void drawsProductAndMaterialIdsFromOneSpace();
+    void adjustsTheStockOfTheOneItemItsIdNames();
 };
 
 void DevBackendTest::signsInAndKeepsTheUnitAndCatalogue()
@@ -705,6 +739,98 @@ void DevBackendTest::recordsEachAppointmentChangeInTheHistoryAsHtml()
     QVERIFY(answer.document.isArray());
     for (const QJsonValue &record : answer.document.array())
         QVERIFY(isBackendTimestamp(record.toObject().value("created_at"_L1)));
+}
+
+void DevBackendTest::drawsProductAndMaterialIdsFromOneSpace()
+{
+    // The shared counter: an id held or handed out in either collection never comes again.
+    devbackend::DevBackendState state;
+    state.setRecords(u"products"_s, QJsonArray{QJsonObject{{"id"_L1, 40}}});
+    state.setRecords(u"materials"_s, QJsonArray{QJsonObject{{"id"_L1, 7}}});
+    const QStringList both{u"products"_s, u"materials"_s};
+    QCOMPARE(state.nextId(u"items"_s, both), qint64(41));
+    QCOMPARE(state.nextId(u"items"_s, both), qint64(42));
+    state.put(u"materials"_s, QJsonObject{{"id"_L1, 90}});
+    QCOMPARE(state.nextId(u"items"_s, both), qint64(91));
+    // A collection counted alone keeps its own numbers.
+    QCOMPARE(state.nextId(u"materials"_s), qint64(91));
+    QCOMPARE(state.nextId(u"entries"_s), qint64(1));
+
+    // The seed, and materials created over a product whose id is above them all.
+    QTemporaryDir folder;
+    const QString stateFile = folder.filePath(u"demo.json"_s);
+    writeStateWithAHighProductId(stateFile);
+    Environment environment(stateFile);
+    signIn();
+    QVERIFY(resultOf(ApiService::postMaterials(u"Touca descartável"_s, 30, 10)));
+    QVERIFY(resultOf(ApiService::postMaterials(u"Papel crepom"_s, 5, 1)));
+    const QList<qint64> products = productIds();
+    QVERIFY(products.contains(highProductId));
+    QList<qint64> materials;
+    for (const Mymaterial &material : resultOf(ApiService::getMymaterials())) {
+        QVERIFY(material.id);
+        QVERIFY2(!products.contains(*material.id), qPrintable(QString::number(*material.id)));
+        QVERIFY(!materials.contains(*material.id));
+        materials.append(*material.id);
+    }
+    QCOMPARE(materials.size(), 9);
+    QVERIFY(materialNamed(u"Touca descartável"_s)->id.value_or(0) > highProductId);
+    // Materials stay out of the product list.
+    for (const Product &product : resultOf(ApiService::getProducts())) {
+        QVERIFY(product.name != u"Touca descartável"_s);
+        QVERIFY(product.name != u"Papel crepom"_s);
+    }
+}
+
+void DevBackendTest::adjustsTheStockOfTheOneItemItsIdNames()
+{
+    QTemporaryDir folder;
+    const QString stateFile = folder.filePath(u"demo.json"_s);
+    writeStateWithAHighProductId(stateFile);
+    Environment environment(stateFile);
+    signIn();
+    const RawAnswer created = rawCall(
+        "POST", u"/materials"_s,
+        R"({"material": {"name": "Touca descartável", "initial_quantity": 3, "minimum_quantity": 1}})");
+    QCOMPARE(created.status, 200);
+    const qint64 materialId = *materialNamed(u"Touca descartável"_s)->id;
+    const double productStock = stockOf(highProductId);
+
+    // A material's exit, below zero.
+    const RawAnswer exit = rawCall("POST", u"/cms/v1/adjusts/%1"_s.arg(materialId),
+                                   QJsonDocument(QJsonObject{{"id"_L1, materialId},
+                                                             {"reason"_L1, u"Uso"_s},
+                                                             {"operator"_L1, u"false"_s},
+                                                             {"quantity"_L1, 5},
+                                                             {"status"_L1, u"DONE"_s}})
+                                       .toJson(QJsonDocument::Compact));
+    QCOMPARE(exit.status, 201);
+    QCOMPARE(materialNamed(u"Touca descartável"_s)->available.value_or(0), qint64(-2));
+    QCOMPARE(stockOf(highProductId), productStock);
+
+    // A product's entry and exit, the material untouched.
+    QVERIFY(resultOf(ApiService::postAdjusts(highProductId, u"Compra"_s, u"true"_s, 4)));
+    QCOMPARE(stockOf(highProductId), productStock + 4);
+    QVERIFY(resultOf(ApiService::postAdjusts(highProductId, u"Avaria"_s, u"false"_s, 30)));
+    QCOMPARE(stockOf(highProductId), productStock - 26);
+    QCOMPARE(materialNamed(u"Touca descartável"_s)->available.value_or(0), qint64(-2));
+    QVERIFY(resultOf(ApiService::postAdjusts(materialId, u"Compra"_s, u"true"_s, 10)));
+    QCOMPARE(materialNamed(u"Touca descartável"_s)->available.value_or(0), qint64(8));
+    QVERIFY(failureOf(ApiService::postAdjusts(99999, u"Compra"_s, u"true"_s, 1)));
+
+    // Both quantities of every material go out as JSON integers, after a restart too.
+    environment.start(stateFile);
+    const RawAnswer list = rawCall("GET", u"/materials"_s, QByteArray());
+    QCOMPARE(list.status, 200);
+    const QJsonArray materials = list.json.value("materials"_L1).toArray();
+    QVERIFY(!materials.isEmpty());
+    for (const QJsonValue &material : materials) {
+        for (const QLatin1StringView key : {"available"_L1, "minimum_quantity"_L1}) {
+            const QJsonValue quantity = material.toObject().value(key);
+            QVERIFY2(quantity.toVariant().typeId() == QMetaType::LongLong,
+                     qPrintable(QJsonDocument(material.toObject()).toJson()));
+        }
+    }
 }
 
 QTEST_MAIN(DevBackendTest)

@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -19,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QStringList bodyItems = {u"Nova Venda"_s,  u"Vendas"_s, u"Clientes"_s, u"Agenda"_s,
-                               u"Lançamentos"_s, u"Caixas"_s, u"Produtos"_s};
+                               u"Lançamentos"_s, u"Caixas"_s, u"Produtos"_s, u"Insumos"_s};
 
 HomePage *openHome(testing::UiTestEnvironment &env, int bodyIndex)
 {
@@ -43,7 +44,7 @@ QString groupOf(const QString &item)
 {
     if (item == u"Lançamentos"_s || item == u"Caixas"_s)
         return u"Financeiro"_s;
-    if (item == u"Produtos"_s)
+    if (item == u"Produtos"_s || item == u"Insumos"_s)
         return u"Estoque"_s;
     if (item == u"Alterar Senha"_s)
         return u"Meu Perfil"_s;
@@ -108,7 +109,7 @@ private slots:
         QTest::newRow("appointments") << int(HomePage::appointments) << u"Agenda"_s;
         QTest::newRow("finance entries") << int(HomePage::financeEntries) << u"Lançamentos"_s;
         QTest::newRow("cash registers") << int(HomePage::cashRegisters) << u"Caixas"_s;
-        QTest::newRow("materials, no item") << int(HomePage::materials) << QString();
+        QTest::newRow("materials") << int(HomePage::materials) << u"Insumos"_s;
         QTest::newRow("products") << int(HomePage::products) << u"Produtos"_s;
         QTest::newRow("report, no item") << int(HomePage::salesPerProfessional) << QString();
     }
@@ -180,7 +181,19 @@ private slots:
         QVERIFY(page->drawerItem(u"Lançamentos"_s)->isVisible());
         QVERIFY(page->drawerItem(u"Caixas"_s)->isVisible());
         QVERIFY(!page->drawerItem(u"Produtos"_s)->isVisible());
+        QVERIFY(!page->drawerItem(u"Insumos"_s)->isVisible());
         QVERIFY(page->isDrawerOpen());
+
+        // "Estoque" holds "Produtos" and then "Insumos", right under it.
+        tap(page->drawerItem(u"Estoque"_s));
+        DrawerTile *products = page->drawerItem(u"Produtos"_s);
+        DrawerTile *materials = page->drawerItem(u"Insumos"_s);
+        QVERIFY(products->isVisible() && materials->isVisible());
+        QVERIFY(materials->kind() == products->kind());
+        QCOMPARE(materials->parentWidget(), products->parentWidget());
+        const QLayout *items = products->parentWidget()->layout();
+        QCOMPARE(items->indexOf(materials), items->indexOf(products) + 1);
+        tap(page->drawerItem(u"Estoque"_s));
 
         tap(finance);
         QVERIFY(!finance->isExpanded());
@@ -224,6 +237,7 @@ private slots:
         QTest::addColumn<int>("switchesTo"); // -1: nothing happens
         QTest::newRow("Nova Venda") << u"Nova Venda"_s << int(HomePage::newSale);
         QTest::newRow("Produtos") << u"Produtos"_s << int(HomePage::products);
+        QTest::newRow("Insumos") << u"Insumos"_s << int(HomePage::materials);
         QTest::newRow("Vendas") << u"Vendas"_s << -1;
         QTest::newRow("Clientes") << u"Clientes"_s << -1;
         QTest::newRow("Agenda") << u"Agenda"_s << -1;

@@ -64,11 +64,18 @@ void DevBackendState::put(const QString &collection, const QJsonObject &record)
 
 qint64 DevBackendState::nextId(const QString &collection)
 {
+    return nextId(collection, {collection});
+}
+
+qint64 DevBackendState::nextId(const QString &counter, const QStringList &collections)
+{
     QJsonObject counters = m_data.value("counters"_L1).toObject();
-    qint64 next = counters.value(collection).toInteger(1);
-    for (const QJsonValue &record : records(collection))
-        next = std::max(next, idOf(record.toObject()) + 1);
-    counters.insert(collection, next + 1);
+    qint64 next = counters.value(counter).toInteger(1);
+    for (const QString &collection : collections) {
+        for (const QJsonValue &record : records(collection))
+            next = std::max(next, idOf(record.toObject()) + 1);
+    }
+    counters.insert(counter, next + 1);
     m_data.insert("counters"_L1, counters);
     return next;
 }

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -26,6 +27,9 @@ public:
     void put(const QString &collection, const QJsonObject &record);
     // A new id for the collection, larger than every id it has handed out.
     qint64 nextId(const QString &collection);
+    // A new id for a record of one of collections, which share one id space: larger than every
+    // id they hold and than every id handed out under counter.
+    qint64 nextId(const QString &counter, const QStringList &collections);
 
     const QJsonObject &json() const { return m_data; }
     void setJson(const QJsonObject &data) { m_data = data; }

@@ -431,6 +431,13 @@ Reply cities(Context &context)
 
 // --- materials, stock, report
 
+// Products and materials draw their ids from one space, so that the id of a stock adjustment
+// names exactly one item.
+qint64 nextStockItemId(DevBackendState &state)
+{
+    return state.nextId(u"stockItems"_s, {u"products"_s, u"materials"_s});
+}
+
 Reply materials(Context &context)
 {
     return Reply::of(200, QJsonObject{{"materials"_L1, context.state.records(u"materials"_s)}});
@@ -446,7 +453,7 @@ Reply postMaterial(Context &context)
         refuse(422, u"O nome do insumo é obrigatório."_s);
     if (initial < 0 || minimum < 0)
         refuse(422, u"As quantidades não podem ser negativas."_s);
-    const QJsonObject material{{"id"_L1, context.state.nextId(u"materials"_s)},
+    const QJsonObject material{{"id"_L1, nextStockItemId(context.state)},
                                {"name"_L1, name},
                                {"available"_L1, initial},
                                {"minimum_quantity"_L1, minimum}};

@@ -390,8 +390,8 @@ void seedMaterials(DevBackendState &state)
         {"Lixas de unha", 200, 100},
         {"Água oxigenada 20 volumes 900 ml", 6, 4},
     };
-    // Materials have ids of their own range, so that a stock adjustment's id alone tells a
-    // material from a product.
+    // Materials share the products' id space, above every product's id, so that a stock
+    // adjustment's id alone tells a material from a product.
     qint64 id = 9001;
     for (const auto &[name, available, minimum] : materials) {
         state.put(u"materials"_s, QJsonObject{{"id"_L1, id},

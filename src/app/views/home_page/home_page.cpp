@@ -6,6 +6,7 @@
 #include "app/views/footer/custom_footer.h"
 #include "app/views/home_page/change_password_modal.h"
 #include "app/views/login_page/login_page.h"
+#include "app/views/materials/mymaterials.h"
 #include "app/views/sales/sales_page.h"
 #include "app/views/sales/sales_show.h"
 #include "app/views/schedule/schedule_screen.h"
@@ -67,6 +68,13 @@ QWidget *appointmentsBody()
     return body;
 }
 
+QWidget *materialsBody()
+{
+    auto *body = new Mymaterials;
+    body->setObjectName(QStringLiteral("body%1").arg(int(HomePage::materials)));
+    return body;
+}
+
 QWidget *newSaleBody()
 {
     auto *body = new SalesPage;
@@ -89,7 +97,7 @@ const BodyEntry bodyTable[] = {
     {HomePage::appointments, appointmentsBody},
     {HomePage::financeEntries, emptyBody<HomePage::financeEntries>},
     {HomePage::cashRegisters, cashiersBody},
-    {HomePage::materials, emptyBody<HomePage::materials>},
+    {HomePage::materials, materialsBody},
     {HomePage::products, emptyBody<HomePage::products>},
     {HomePage::salesPerProfessional, emptyBody<HomePage::salesPerProfessional>},
 };
@@ -300,6 +308,8 @@ QFrame *HomePage::buildDrawer()
     QVBoxLayout *stock =
         addGroup(column, QStringLiteral("Estoque"), Glyph::Storage, Offline::Unchanged);
     addBodyItem(stock, Kind::SubItem, QStringLiteral("Produtos"), std::nullopt, products,
+                Offline::Unchanged);
+    addBodyItem(stock, Kind::SubItem, QStringLiteral("Insumos"), std::nullopt, materials,
                 Offline::Unchanged);
     QVBoxLayout *profile =
         addGroup(column, QStringLiteral("Meu Perfil"), Glyph::Person, Offline::Faded);

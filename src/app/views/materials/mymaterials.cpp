@@ -1,0 +1,136 @@
+#include "mymaterials.h"
+
+#include "app/logic/materials.h"
+#include "app/tarvik_pdv.h"
+#include "app/views/customers/customer_search_field.h"
+#include "mymaterials_list_view.h"
+#include "new_materials.h"
+#include "services/api/api_service_back_office.h"
+#include "ui/overlay_host.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace pdv {
+
+namespace {
+
+const QColor primaryColor = QColor::fromRgba(TarvikPDV::primaryColor);
+
+} // namespace
+
+Mymaterials::Mymaterials(QWidget *parent)
+    : QWidget(parent)
+    , m_searchField(new CustomerSearchField)
+    , m_listView(nullptr)
+{
+    setObjectName(QStringLiteral("mymaterials"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+
+    m_searchField->setObjectName(QStringLiteral("materialsSearch"));
+    const QPointer<Mymaterials> alive(this);
+    m_listView = new MymaterialsListView([alive] {
+        if (alive)
+            alive->refreshTable();
+    });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 16, 24, 8);
+    layout->setSpacing(16);
+    layout->addWidget(buildHeader());
+    layout->addWidget(m_listView, 1);
+
+    connect(m_searchField, &QLineEdit::textChanged, this, &Mymaterials::filterProducts);
+    fetchProducts();
+}
+
+QWidget *Mymaterials::buildHeader()
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    auto *title = new QLabel(QStringLiteral("INSUMOS"));
+    title->setObjectName(QStringLiteral("materialsTitle"));
+    title->setStyleSheet(
+        QStringLiteral("font-size: 30px; font-weight: bold; color: %1;").arg(primaryColor.name()));
+    row->addWidget(title);
+    row->addWidget(m_searchField, 1);
+
+    auto *create = new QPushButton(QStringLiteral("NOVO INSUMO"));
+    create->setObjectName(QStringLiteral("materialNew"));
+    create->setFixedHeight(40);
+    create->setCursor(Qt::PointingHandCursor);
+    create->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: "
+                                         "none; border-radius: 20px; font-size: 14px; "
+                                         "padding: 0 20px; }")
+                              .arg(primaryColor.name()));
+    connect(create, &QPushButton::clicked, this, &Mymaterials::openNewMaterial);
+    row->addWidget(create);
+    return header;
+}
+
+QCoro::Task<> Mymaterials::fetchProducts()
+{
+    const QPointer<Mymaterials> alive(this);
+    const quint64 request = ++m_loadRequest;
+    QList<Mymaterial> materials;
+    try {
+        materials = co_await ApiService::getMymaterials();
+    } catch (const std::exception &error) {
+        // The lists stay as they were.
+        qWarning().noquote() << "The materials could not be loaded:" << error.what();
+        co_return;
+    }
+    if (!alive || request != alive->m_loadRequest)
+        co_return;
+    m_allMaterials = materials;
+    // The table keeps matching the search text still in the field.
+    m_filteredMaterials = materialsMatching(m_allMaterials, m_searchField->text());
+    rebuild();
+}
+
+void Mymaterials::filterProducts(const QString &text)
+{
+    m_filteredMaterials = materialsMatching(m_allMaterials, text);
+    rebuild();
+}
+
+void Mymaterials::refreshTable()
+{
+    // A coarse timer may fire up to 5% early, before the backend is given its second.
+    QTimer::singleShot(refreshDelayMilliseconds, Qt::PreciseTimer, this,
+                       [this] { fetchProducts(); });
+}
+
+void Mymaterials::openNewMaterial()
+{
+    const QPointer<Mymaterials> alive(this);
+    ui::Overlay *overlay = NewMaterials::open([alive] {
+        if (alive)
+            alive->refreshTable();
+    });
+    // However the form goes, the list is asked for again at once.
+    connect(overlay, &ui::Overlay::closed, this, [this] {
+        rebuild();
+        fetchProducts();
+    });
+}
+
+void Mymaterials::rebuild()
+{
+    m_listView->setMaterials(m_filteredMaterials);
+}
+
+} // namespace pdv

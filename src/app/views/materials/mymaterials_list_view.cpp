@@ -1,0 +1,166 @@
+#include "mymaterials_list_view.h"
+
+#include "app/tarvik_pdv.h"
+#include "app/views/stock/fit.h"
+#include "ui/overlay_host.h"
+#include "ui/shimmer.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace pdv {
+
+namespace {
+
+const QStringList headers = {QStringLiteral("Nome"), QStringLiteral("Quantidade Disponível"),
+                             QStringLiteral("Quantidade Mínima"), QString()};
+
+const QColor primaryColor = QColor::fromRgba(TarvikPDV::primaryColor);
+const QString dash = QStringLiteral("-");
+
+QString quantityText(const std::optional<qint64> &quantity)
+{
+    return quantity ? QString::number(*quantity) : dash;
+}
+
+QLabel *textCell(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(QStringLiteral("cellText"));
+    label->setContentsMargins(4, 0, 4, 0);
+    return label;
+}
+
+QWidget *placeholderCell()
+{
+    auto *cell = new QWidget;
+    cell->setObjectName(QStringLiteral("placeholderCell"));
+    auto *layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(4, 0, 16, 0);
+    auto *bar = new ui::Shimmer;
+    bar->setObjectName(QStringLiteral("placeholderBar"));
+    bar->setCornerRadius(4);
+    bar->setFixedHeight(MymaterialsListView::barHeight);
+    layout->addWidget(bar);
+    return cell;
+}
+
+} // namespace
+
+MymaterialsListView::MymaterialsListView(std::function<void()> onRefresh, QWidget *parent)
+    : QWidget(parent)
+    , m_onRefresh(std::move(onRefresh))
+    , m_table(new QTableWidget(0, columnCount))
+{
+    setObjectName(QStringLiteral("mymaterialsListView"));
+    m_table->setObjectName(QStringLiteral("materialsTable"));
+    m_table->setHorizontalHeaderLabels(headers);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setFixedHeight(headerHeight);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->setShowGrid(false);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setStyleSheet(QStringLiteral(
+        "QTableWidget { background: white; }"
+        "QTableWidget::item { border-bottom: 1px solid #e0e0e0; }"
+        "QHeaderView::section { background: white; border: none; border-bottom: 1px solid "
+        "#e0e0e0; font-weight: bold; color: #49454f; padding-left: 4px; }"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_table);
+
+    // The placeholders stay their second whatever the load does.
+    QTimer::singleShot(loadingMilliseconds, Qt::PreciseTimer, this, [this] {
+        m_isLoading = false;
+        rebuild();
+    });
+    rebuild();
+}
+
+void MymaterialsListView::setMaterials(const QList<Mymaterial> &materialList)
+{
+    m_materialList = materialList;
+    rebuild();
+}
+
+void MymaterialsListView::rebuild()
+{
+    m_table->clearContents();
+    if (m_isLoading)
+        showPlaceholders();
+    else
+        showMaterials();
+}
+
+void MymaterialsListView::showPlaceholders()
+{
+    m_table->setRowCount(placeholderRows);
+    for (int row = 0; row < placeholderRows; ++row) {
+        for (int column = 0; column < columnCount; ++column)
+            m_table->setCellWidget(row, column, placeholderCell());
+    }
+}
+
+void MymaterialsListView::showMaterials()
+{
+    m_table->setRowCount(int(m_materialList.size()));
+    for (int row = 0; row < m_materialList.size(); ++row) {
+        const Mymaterial &material = m_materialList.at(row);
+        m_table->setCellWidget(row, nameColumn, textCell(material.name.value_or(QString())));
+        m_table->setCellWidget(row, availableColumn, textCell(quantityText(material.available)));
+        m_table->setCellWidget(row, minimumColumn,
+                               textCell(quantityText(material.minimumQuantity)));
+        m_table->setCellWidget(row, adjustColumn, adjustCell(material));
+    }
+}
+
+QWidget *MymaterialsListView::adjustCell(const Mymaterial &material)
+{
+    auto *cell = new QWidget;
+    auto *layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 8, 0);
+    layout->addStretch(1);
+    auto *button = new QPushButton(QStringLiteral("AJUSTE"));
+    button->setObjectName(QStringLiteral("adjustButton"));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: bold; border: "
+                                         "none; padding: 4px 12px; } "
+                                         "QPushButton:hover { background: #e6edef; }")
+                              .arg(primaryColor.name()));
+    layout->addWidget(button);
+
+    const std::optional<qint64> id = material.id;
+    // A material without an id cannot be named to the backend.
+    button->setEnabled(id.has_value());
+    const QPointer<MymaterialsListView> alive(this);
+    connect(button, &QPushButton::clicked, this, [alive, id] {
+        if (!alive || !id)
+            return;
+        ui::Overlay *overlay = Fit::open(*id, QStringLiteral("Material"), [alive] {
+            if (alive && alive->m_onRefresh)
+                alive->m_onRefresh();
+        });
+        connect(overlay, &ui::Overlay::closed, alive.data(), [alive] {
+            if (alive)
+                alive->rebuild();
+        });
+    });
+    return cell;
+}
+
+} // namespace pdv
