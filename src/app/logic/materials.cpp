@@ -2,19 +2,6 @@
 
 namespace pdv {
 
-QList<Mymaterial> materialsMatching(const QList<Mymaterial> &materials, const QString &text)
-{
-    if (text.isEmpty())
-        return materials;
-    const QString wanted = text.toLower();
-    QList<Mymaterial> matching;
-    for (const Mymaterial &material : materials) {
-        if (material.name.value_or(QString()).toLower().contains(wanted))
-            matching.append(material);
-    }
-    return matching;
-}
-
 std::optional<qint64> wholeNumberOf(QStringView text)
 {
     const QStringView digits =

@@ -7,6 +7,7 @@
 #include "app/views/home_page/change_password_modal.h"
 #include "app/views/login_page/login_page.h"
 #include "app/views/materials/mymaterials.h"
+#include "app/views/products/products.h"
 #include "app/views/sales/sales_page.h"
 #include "app/views/sales/sales_show.h"
 #include "app/views/schedule/schedule_screen.h"
@@ -75,6 +76,13 @@ QWidget *materialsBody()
     return body;
 }
 
+QWidget *productsBody()
+{
+    auto *body = new Products;
+    body->setObjectName(QStringLiteral("body%1").arg(int(HomePage::products)));
+    return body;
+}
+
 QWidget *newSaleBody()
 {
     auto *body = new SalesPage;
@@ -98,7 +106,7 @@ const BodyEntry bodyTable[] = {
     {HomePage::financeEntries, emptyBody<HomePage::financeEntries>},
     {HomePage::cashRegisters, cashiersBody},
     {HomePage::materials, materialsBody},
-    {HomePage::products, emptyBody<HomePage::products>},
+    {HomePage::products, productsBody},
     {HomePage::salesPerProfessional, emptyBody<HomePage::salesPerProfessional>},
 };
 

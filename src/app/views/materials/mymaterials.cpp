@@ -1,6 +1,6 @@
 #include "mymaterials.h"
 
-#include "app/logic/materials.h"
+#include "app/logic/name_filter.h"
 #include "app/tarvik_pdv.h"
 #include "app/views/customers/customer_search_field.h"
 #include "mymaterials_list_view.h"
@@ -97,13 +97,13 @@ QCoro::Task<> Mymaterials::fetchProducts()
         co_return;
     m_allMaterials = materials;
     // The table keeps matching the search text still in the field.
-    m_filteredMaterials = materialsMatching(m_allMaterials, m_searchField->text());
+    m_filteredMaterials = filteredByName(m_allMaterials, m_searchField->text());
     rebuild();
 }
 
 void Mymaterials::filterProducts(const QString &text)
 {
-    m_filteredMaterials = materialsMatching(m_allMaterials, text);
+    m_filteredMaterials = filteredByName(m_allMaterials, text);
     rebuild();
 }
 
