@@ -2,6 +2,7 @@
 
 #include "app/logic/customer_search.h"
 #include "app/tarvik_pdv.h"
+#include "app/widgets/list_page_header.h"
 #include "customer_contact_line.h"
 #include "customer_info.h"
 #include "customer_search_field.h"
@@ -95,29 +96,12 @@ CustomerShow::CustomerShow(QWidget *parent)
 
 QWidget *CustomerShow::buildHeader()
 {
-    auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
-    auto *title = new QLabel(QStringLiteral("CLIENTES"));
-    title->setObjectName(QStringLiteral("customersTitle"));
-    title->setStyleSheet(
-        QStringLiteral("font-size: 30px; font-weight: bold; color: %1;").arg(primaryColor.name()));
-    row->addWidget(title);
-    row->addWidget(m_searchField, 1);
-
-    auto *create = new QPushButton(QStringLiteral("Novo Cliente"));
-    create->setObjectName(QStringLiteral("customerNew"));
-    create->setFixedHeight(40);
-    create->setCursor(Qt::PointingHandCursor);
-    create->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: "
-                                         "none; border-radius: 20px; font-size: 14px; "
-                                         "padding: 0 20px; }")
-                              .arg(primaryColor.name()));
+    QPushButton *create =
+        headerActionButton(QStringLiteral("Novo Cliente"), QStringLiteral("customerNew"));
     // Nothing follows the form: the cards change with the next change of the search text.
     connect(create, &QPushButton::clicked, this, [] { MyDialog::open(); });
-    row->addWidget(create);
-    return header;
+    return listPageHeader(QStringLiteral("CLIENTES"), QStringLiteral("customersTitle"),
+                          m_searchField, create);
 }
 
 void CustomerShow::buildContent()

@@ -1,16 +1,14 @@
 #include "mymaterials.h"
 
 #include "app/logic/name_filter.h"
-#include "app/tarvik_pdv.h"
 #include "app/views/customers/customer_search_field.h"
+#include "app/widgets/list_page_header.h"
 #include "mymaterials_list_view.h"
 #include "new_materials.h"
 #include "services/api/api_service_back_office.h"
 #include "ui/overlay_host.h"
 
 #include <QDebug>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -20,11 +18,7 @@
 
 namespace pdv {
 
-namespace {
-
-const QColor primaryColor = QColor::fromRgba(TarvikPDV::primaryColor);
-
-} // namespace
+namespace {} // namespace
 
 Mymaterials::Mymaterials(QWidget *parent)
     : QWidget(parent)
@@ -57,28 +51,11 @@ Mymaterials::Mymaterials(QWidget *parent)
 
 QWidget *Mymaterials::buildHeader()
 {
-    auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
-    auto *title = new QLabel(QStringLiteral("INSUMOS"));
-    title->setObjectName(QStringLiteral("materialsTitle"));
-    title->setStyleSheet(
-        QStringLiteral("font-size: 30px; font-weight: bold; color: %1;").arg(primaryColor.name()));
-    row->addWidget(title);
-    row->addWidget(m_searchField, 1);
-
-    auto *create = new QPushButton(QStringLiteral("NOVO INSUMO"));
-    create->setObjectName(QStringLiteral("materialNew"));
-    create->setFixedHeight(40);
-    create->setCursor(Qt::PointingHandCursor);
-    create->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: "
-                                         "none; border-radius: 20px; font-size: 14px; "
-                                         "padding: 0 20px; }")
-                              .arg(primaryColor.name()));
+    QPushButton *create =
+        headerActionButton(QStringLiteral("NOVO INSUMO"), QStringLiteral("materialNew"));
     connect(create, &QPushButton::clicked, this, &Mymaterials::openNewMaterial);
-    row->addWidget(create);
-    return header;
+    return listPageHeader(QStringLiteral("INSUMOS"), QStringLiteral("materialsTitle"),
+                          m_searchField, create);
 }
 
 QCoro::Task<> Mymaterials::fetchProducts()

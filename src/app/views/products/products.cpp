@@ -1,15 +1,13 @@
 #include "products.h"
 
 #include "app/logic/name_filter.h"
-#include "app/tarvik_pdv.h"
 #include "app/views/customers/customer_search_field.h"
+#include "app/widgets/list_page_header.h"
 #include "products_list_view.h"
 #include "services/api/api_service_sales.h"
 #include "ui/paged_table.h"
 
 #include <QDebug>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
@@ -19,11 +17,7 @@
 
 namespace pdv {
 
-namespace {
-
-const QColor primaryColor = QColor::fromRgba(TarvikPDV::primaryColor);
-
-} // namespace
+namespace {} // namespace
 
 Products::Products(QWidget *parent)
     : QWidget(parent)
@@ -58,17 +52,8 @@ Products::Products(QWidget *parent)
 
 QWidget *Products::buildHeader()
 {
-    auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
-    auto *title = new QLabel(QStringLiteral("PRODUTOS"));
-    title->setObjectName(QStringLiteral("productsTitle"));
-    title->setStyleSheet(
-        QStringLiteral("font-size: 30px; font-weight: bold; color: %1;").arg(primaryColor.name()));
-    row->addWidget(title);
-    row->addWidget(m_searchField, 1);
-    return header;
+    return listPageHeader(QStringLiteral("PRODUTOS"), QStringLiteral("productsTitle"),
+                          m_searchField);
 }
 
 QCoro::Task<> Products::fetchProducts()
