@@ -1,5 +1,7 @@
 #include "paged_table.h"
 
+#include "table_cells.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,25 +36,8 @@ PagedTable::PagedTable(const QStringList &headers, int rowHeight, int rowsPerPag
 {
     setObjectName(QStringLiteral("pagedTable"));
     m_table->setObjectName(QStringLiteral("pagedTableGrid"));
-    m_table->setHorizontalHeaderLabels(headers);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(m_rowHeight);
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->horizontalHeader()->setFixedHeight(headerHeight);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->setShowGrid(false);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    styleListTable(m_table, headers, headerHeight, m_rowHeight);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_table->setFrameShape(QFrame::NoFrame);
-    m_table->setStyleSheet(QStringLiteral(
-        "QTableWidget { background: white; }"
-        "QTableWidget::item { border-bottom: 1px solid #e0e0e0; }"
-        "QHeaderView::section { background: white; border: none; border-bottom: 1px solid "
-        "#e0e0e0; font-weight: bold; color: #49454f; padding-left: 4px; }"));
     // A page keeps its height whatever its number of rows, so the pager never moves.
     m_table->setFixedHeight(headerHeight + m_rowsPerPage * m_rowHeight);
 

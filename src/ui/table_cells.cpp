@@ -1,8 +1,35 @@
 #include "table_cells.h"
 
+#include <QHeaderView>
+#include <QStringList>
+#include <QTableWidget>
 #include <QToolButton>
 
 namespace pdv::ui {
+
+void styleListTable(QTableWidget *table, const QStringList &headers, int headerHeight,
+                    int rowHeight)
+{
+    table->setColumnCount(int(headers.size()));
+    table->setHorizontalHeaderLabels(headers);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->horizontalHeader()->setFixedHeight(headerHeight);
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setShowGrid(false);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setFrameShape(QFrame::NoFrame);
+    table->setStyleSheet(QStringLiteral(
+        "QTableWidget { background: white; }"
+        "QTableWidget::item { border-bottom: 1px solid #e0e0e0; }"
+        "QHeaderView::section { background: white; border: none; border-bottom: 1px solid "
+        "#e0e0e0; font-weight: bold; color: #49454f; padding-left: 4px; }"));
+}
 
 QToolButton *tableIconButton(const QIcon &icon, const QString &name, const QString &tip)
 {

@@ -2,13 +2,21 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
+class QTableWidget;
 class QToolButton;
 
 namespace pdv::ui {
 
 // The size of the icons in the lists' action cells.
 inline constexpr int tableIconSize = 22;
+
+// The look of the lists' tables: white, a bold header of headerHeight over the titles, rows of
+// rowHeight split by a thin line, no grid, no selection, no editing, the columns sharing the
+// width.
+void styleListTable(QTableWidget *table, const QStringList &headers, int headerHeight,
+                    int rowHeight);
 
 // A flat icon button of a list's action cell, named for tests, with a tip and a hand cursor.
 QToolButton *tableIconButton(const QIcon &icon, const QString &name, const QString &tip);

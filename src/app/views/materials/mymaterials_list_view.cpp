@@ -4,6 +4,7 @@
 #include "app/views/stock/fit.h"
 #include "ui/overlay_host.h"
 #include "ui/shimmer.h"
+#include "ui/table_cells.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -59,25 +60,8 @@ MymaterialsListView::MymaterialsListView(std::function<void()> onRefresh, QWidge
 {
     setObjectName(QStringLiteral("mymaterialsListView"));
     m_table->setObjectName(QStringLiteral("materialsTable"));
-    m_table->setHorizontalHeaderLabels(headers);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(rowHeight);
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->horizontalHeader()->setFixedHeight(headerHeight);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->setShowGrid(false);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui::styleListTable(m_table, headers, headerHeight, rowHeight);
     m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_table->setFrameShape(QFrame::NoFrame);
-    m_table->setStyleSheet(QStringLiteral(
-        "QTableWidget { background: white; }"
-        "QTableWidget::item { border-bottom: 1px solid #e0e0e0; }"
-        "QHeaderView::section { background: white; border: none; border-bottom: 1px solid "
-        "#e0e0e0; font-weight: bold; color: #49454f; padding-left: 4px; }"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
