@@ -3,6 +3,7 @@
 #include "app/controllers/sales_controller.h"
 #include "app/tarvik_pdv.h"
 #include "app/views/home_page/home_page.h"
+#include "app/widgets/date_picker.h"
 #include "cancel_sale_dialog.h"
 #include "sale_texts.h"
 #include "sales_icons.h"
@@ -10,13 +11,11 @@
 #include "sales_list_view.h"
 #include "services/api/api_service_sales.h"
 #include "services/storage/signed_in_state.h"
-#include "ui/alert_dialog.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/table_cells.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDebug>
 #include <QEvent>
@@ -48,44 +47,6 @@ const QColor detailsColor(0xFF9E9E9E);
 const QColor primaryColor = QColor::fromRgba(TarvikPDV::primaryColor);
 const QDate firstPickableDate(2000, 1, 1);
 constexpr int iconSize = ui::tableIconSize;
-
-// The date picker: a calendar from 1 January 2000 to today. "OK" hands the chosen day over,
-// "CANCELAR" (or a tap beside it) changes nothing.
-void pickDate(const QDate &initial, std::function<void(const QDate &)> onPicked)
-{
-    auto *dialog = new ui::AlertDialog(QStringLiteral("Selecionar data"));
-    dialog->setObjectName(QStringLiteral("datePicker"));
-    auto *calendar = new QCalendarWidget;
-    calendar->setObjectName(QStringLiteral("datePickerCalendar"));
-    calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setDateRange(firstPickableDate, QDate::currentDate());
-    calendar->setSelectedDate(initial);
-    calendar->setStyleSheet(
-        QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }"
-                       "QCalendarWidget QAbstractItemView:enabled { selection-background-color: "
-                       "%1; selection-color: white; }")
-            .arg(primaryColor.name()));
-    dialog->setContent(calendar);
-    dialog->setFocusProxy(calendar);
-    QPushButton *cancel = dialog->addAction(QStringLiteral("CANCELAR"));
-    cancel->setObjectName(QStringLiteral("datePickerCancel"));
-    QPushButton *ok = dialog->addAction(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("datePickerOk"));
-
-    const QPointer<ui::Overlay> shown(ui::OverlayHost::main()->show(dialog));
-    QObject::connect(cancel, &QPushButton::clicked, dialog, [shown] {
-        if (shown)
-            shown->dismiss();
-    });
-    QObject::connect(ok, &QPushButton::clicked, dialog,
-                     [shown, calendar, onPicked = std::move(onPicked)] {
-                         const QDate picked = calendar->selectedDate();
-                         if (shown)
-                             shown->dismiss();
-                         onPicked(picked);
-                     });
-}
 
 // This screen's date filter: an outlined field showing the chosen day; a tap opens the picker.
 class FilterDate : public QFrame
@@ -129,7 +90,7 @@ protected:
     {
         event->accept();
         const QPointer<FilterDate> alive(this);
-        pickDate(m_selectedDate, [alive](const QDate &picked) {
+        pickDate(m_selectedDate, firstPickableDate, QDate::currentDate(), [alive](QDate picked) {
             if (!alive)
                 return;
             alive->m_selectedDate = picked;
