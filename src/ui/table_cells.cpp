@@ -1,6 +1,7 @@
 #include "table_cells.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QStringList>
 #include <QTableWidget>
 #include <QToolButton>
@@ -29,6 +30,14 @@ void styleListTable(QTableWidget *table, const QStringList &headers, int headerH
         "QTableWidget::item { border-bottom: 1px solid #e0e0e0; }"
         "QHeaderView::section { background: white; border: none; border-bottom: 1px solid "
         "#e0e0e0; font-weight: bold; color: #49454f; padding-left: 4px; }"));
+}
+
+QLabel *tableTextCell(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(QStringLiteral("cellText"));
+    label->setContentsMargins(4, 0, 4, 0);
+    return label;
 }
 
 QToolButton *tableIconButton(const QIcon &icon, const QString &name, const QString &tip)

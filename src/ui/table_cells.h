@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QLabel;
 class QTableWidget;
 class QToolButton;
 
@@ -17,6 +18,9 @@ inline constexpr int tableIconSize = 22;
 // width.
 void styleListTable(QTableWidget *table, const QStringList &headers, int headerHeight,
                     int rowHeight);
+
+// A text cell of a list, named "cellText" for tests, with a little room at its sides.
+QLabel *tableTextCell(const QString &text);
 
 // A flat icon button of a list's action cell, named for tests, with a tip and a hand cursor.
 QToolButton *tableIconButton(const QIcon &icon, const QString &name, const QString &tip);

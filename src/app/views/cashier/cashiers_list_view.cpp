@@ -59,14 +59,6 @@ QString amountText(const std::optional<QString> &text)
     return QStringLiteral("R$") + amount.value_or(Money()).currencyTextWithoutSymbol();
 }
 
-QLabel *textCell(const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setObjectName(QStringLiteral("cellText"));
-    label->setContentsMargins(4, 0, 4, 0);
-    return label;
-}
-
 QWidget *buttonCell(QToolButton *button)
 {
     auto *cell = new QWidget;
@@ -165,17 +157,17 @@ public:
         const Cashier &cashier = m_cashiers.at(row);
         switch (column) {
         case CashiersListView::openedAtColumn:
-            return textCell(timeText(cashier.createdAt));
+            return ui::tableTextCell(timeText(cashier.createdAt));
         case CashiersListView::openedByColumn:
-            return textCell(cashier.openedByName.value_or(QString()));
+            return ui::tableTextCell(cashier.openedByName.value_or(QString()));
         case CashiersListView::startAmountColumn:
-            return textCell(amountText(cashier.startAmount));
+            return ui::tableTextCell(amountText(cashier.startAmount));
         case CashiersListView::closedAtColumn:
-            return textCell(cashier.closedByName ? timeText(cashier.updatedAt) : dash);
+            return ui::tableTextCell(cashier.closedByName ? timeText(cashier.updatedAt) : dash);
         case CashiersListView::closedByColumn:
-            return textCell(cashier.closedByName.value_or(dash));
+            return ui::tableTextCell(cashier.closedByName.value_or(dash));
         case CashiersListView::endAmountColumn:
-            return textCell(amountText(cashier.endAmount));
+            return ui::tableTextCell(amountText(cashier.endAmount));
         case CashiersListView::reopenColumn:
             return reopenCell(row, cashier);
         case CashiersListView::detailsColumn:

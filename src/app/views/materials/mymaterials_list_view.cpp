@@ -29,14 +29,6 @@ QString quantityText(const std::optional<qint64> &quantity)
     return quantity ? QString::number(*quantity) : dash;
 }
 
-QLabel *textCell(const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setObjectName(QStringLiteral("cellText"));
-    label->setContentsMargins(4, 0, 4, 0);
-    return label;
-}
-
 QWidget *placeholderCell()
 {
     auto *cell = new QWidget;
@@ -104,10 +96,12 @@ void MymaterialsListView::showMaterials()
     m_table->setRowCount(int(m_materialList.size()));
     for (int row = 0; row < m_materialList.size(); ++row) {
         const Mymaterial &material = m_materialList.at(row);
-        m_table->setCellWidget(row, nameColumn, textCell(material.name.value_or(QString())));
-        m_table->setCellWidget(row, availableColumn, textCell(quantityText(material.available)));
+        m_table->setCellWidget(row, nameColumn,
+                               ui::tableTextCell(material.name.value_or(QString())));
+        m_table->setCellWidget(row, availableColumn,
+                               ui::tableTextCell(quantityText(material.available)));
         m_table->setCellWidget(row, minimumColumn,
-                               textCell(quantityText(material.minimumQuantity)));
+                               ui::tableTextCell(quantityText(material.minimumQuantity)));
         m_table->setCellWidget(row, adjustColumn, adjustCell(material));
     }
 }

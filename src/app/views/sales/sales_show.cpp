@@ -137,14 +137,6 @@ QCoro::Task<> showDetails(QPointer<QWidget> context, qint64 saleId)
     SalesInfo::open({sale});
 }
 
-QLabel *textCell(const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setObjectName(QStringLiteral("cellText"));
-    label->setContentsMargins(4, 0, 4, 0);
-    return label;
-}
-
 QWidget *statusStrip(const std::optional<QString> &status)
 {
     QString color = QStringLiteral("transparent");
@@ -212,20 +204,20 @@ public:
         case SalesListView::statusColumn:
             return statusStrip(sale.status);
         case SalesListView::idColumn:
-            return textCell(sale.id ? QString::number(*sale.id) : QString());
+            return ui::tableTextCell(sale.id ? QString::number(*sale.id) : QString());
         case SalesListView::dateColumn:
-            return textCell(sale.createdAt ? sale.createdAt->toLocalTime().toString(
-                                                 QStringLiteral("dd/MM/yyyy HH:mm"))
-                                           : QString());
+            return ui::tableTextCell(sale.createdAt ? sale.createdAt->toLocalTime().toString(
+                                                          QStringLiteral("dd/MM/yyyy HH:mm"))
+                                                    : QString());
         case SalesListView::customerColumn:
             return customerCell(sale);
         case SalesListView::salesmanColumn:
-            return textCell(
+            return ui::tableTextCell(
                 sale.salesman.value_or(QJsonObject()).value(QLatin1String("name")).toString());
         case SalesListView::discountColumn:
-            return textCell(QStringLiteral("R$") + saleAmountText(sale.discount));
+            return ui::tableTextCell(QStringLiteral("R$") + saleAmountText(sale.discount));
         case SalesListView::totalColumn:
-            return textCell(QStringLiteral("R$") + saleAmountText(sale.total));
+            return ui::tableTextCell(QStringLiteral("R$") + saleAmountText(sale.total));
         case SalesListView::actionsColumn:
         case SalesListView::columnCount:
             break;
@@ -240,7 +232,8 @@ private:
         auto *layout = new QHBoxLayout(cell);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(4);
-        layout->addWidget(textCell(sale.customer.value_or(QStringLiteral("Venda Balcão"))));
+        layout->addWidget(
+            ui::tableTextCell(sale.customer.value_or(QStringLiteral("Venda Balcão"))));
         if (sale.customer && hasCourtesy(sale))
             layout->addWidget(iconLabel(salesPixmap(SalesGlyph::Coin, courtesyColor, iconSize),
                                         QStringLiteral("courtesyIcon")));
