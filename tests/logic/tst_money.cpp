@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTest>
 
+#include <limits>
 #include <optional>
 
 using namespace pdv;
@@ -22,6 +23,8 @@ class MoneyTest : public QObject
 private slots:
     void readsAmountTextsExactly_data();
     void readsAmountTextsExactly();
+    void readsAmountNumbersToTheNearestCentavo_data();
+    void readsAmountNumbersToTheNearestCentavo();
     void readsQuantitiesToTheGram_data();
     void readsQuantitiesToTheGram();
     void roundsALineOnceHalfAwayFromZero_data();
@@ -61,6 +64,30 @@ void MoneyTest::readsAmountTextsExactly()
     QFETCH(QString, text);
     QFETCH(std::optional<qint64>, centavos);
     const std::optional<Money> money = Money::fromText(text);
+    QCOMPARE(money ? std::optional<qint64>(money->centavos()) : std::nullopt, centavos);
+}
+
+void MoneyTest::readsAmountNumbersToTheNearestCentavo_data()
+{
+    QTest::addColumn<double>("number");
+    QTest::addColumn<std::optional<qint64>>("centavos");
+
+    QTest::newRow("whole") << 250.0 << std::optional<qint64>(25000);
+    QTest::newRow("a third") << 250.0 / 3 << std::optional<qint64>(8333);
+    QTest::newRow("two thirds") << 200.0 / 3 << std::optional<qint64>(6667);
+    QTest::newRow("half a centavo, away from zero") << 0.125 << std::optional<qint64>(13);
+    QTest::newRow("negative half, away from zero") << -0.125 << std::optional<qint64>(-13);
+    QTest::newRow("too large") << 1e300 << std::optional<qint64>();
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << std::optional<qint64>();
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN()
+                                  << std::optional<qint64>();
+}
+
+void MoneyTest::readsAmountNumbersToTheNearestCentavo()
+{
+    QFETCH(double, number);
+    QFETCH(std::optional<qint64>, centavos);
+    const std::optional<Money> money = Money::fromNumber(number);
     QCOMPARE(money ? std::optional<qint64>(money->centavos()) : std::nullopt, centavos);
 }
 

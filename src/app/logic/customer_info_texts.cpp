@@ -72,9 +72,7 @@ Money totalOf(const QJsonValue &total)
 {
     if (total.isString())
         return Money::fromText(total.toString()).value_or(Money());
-    if (total.isDouble() && std::isfinite(total.toDouble()))
-        return Money::fromCentavos(std::llround(total.toDouble() * 100.0));
-    return Money();
+    return Money::fromNumber(total.toDouble()).value_or(Money());
 }
 
 std::optional<qint64> idOf(const QJsonValue &id)

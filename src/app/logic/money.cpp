@@ -3,6 +3,7 @@
 #include "number_text.h"
 #include "services/fiscal/decimal_text.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace pdv {
@@ -34,6 +35,16 @@ std::optional<Money> Money::fromText(QStringView text)
     if (!centavos)
         return std::nullopt;
     return Money(*centavos);
+}
+
+std::optional<Money> Money::fromNumber(double number)
+{
+    // Well inside 64 bits, where a double still tells centavos apart.
+    constexpr double largestCentavos = 9e15;
+    const double centavos = std::round(number * 100.0);
+    if (!std::isfinite(centavos) || std::fabs(centavos) > largestCentavos)
+        return std::nullopt;
+    return Money(static_cast<qint64>(centavos));
 }
 
 QString Money::currencyText() const

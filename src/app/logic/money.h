@@ -27,6 +27,10 @@ public:
     // ignored. A grouped text such as "1.500,00" does not read.
     static std::optional<Money> fromText(QStringView text);
 
+    // An amount the backend sends as a JSON number, to the nearest centavo, half away from zero;
+    // none for a number that is not finite or beyond what an amount can hold.
+    static std::optional<Money> fromNumber(double number);
+
     constexpr qint64 centavos() const { return m_centavos; }
     // The number a request carries: the double nearest to the exact amount.
     double toNumber() const { return static_cast<double>(m_centavos) / 100.0; }
