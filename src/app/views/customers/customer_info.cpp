@@ -4,7 +4,6 @@
 #include "app/views/sales/sales_icons.h"
 #include "app/views/sales/sales_info.h"
 #include "services/api/api_service_back_office.h"
-#include "services/api/api_service_sales.h"
 #include "ui/overlay_host.h"
 #include "ui/table_cells.h"
 
@@ -42,21 +41,6 @@ void clear(QLayout *layout)
             widget->deleteLater();
         delete item;
     }
-}
-
-QCoro::Task<> showSale(QPointer<CustomerInfo> dialog, qint64 saleId)
-{
-    Sale sale;
-    try {
-        sale = co_await ApiService::saleShow(saleId);
-    } catch (const std::exception &error) {
-        // No sale dialog opens.
-        qWarning().noquote() << "The sale could not be loaded:" << error.what();
-        co_return;
-    }
-    if (!dialog)
-        co_return;
-    SalesInfo::open({sale});
 }
 
 } // namespace
@@ -179,7 +163,7 @@ QWidget *CustomerInfo::buildRightColumn(const CustomerInfoTexts &texts)
         const std::optional<qint64> saleId = sale.id;
         connect(details, &QToolButton::clicked, this, [alive, saleId] {
             if (saleId)
-                showSale(alive, *saleId);
+                SalesInfo::openSale(alive.data(), *saleId);
         });
         grid->addWidget(details, row, 3);
         ++row;

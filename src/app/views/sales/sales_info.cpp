@@ -4,6 +4,7 @@
 #include "app/controllers/sales_controller.h"
 #include "app/logic/number_text.h"
 #include "sale_texts.h"
+#include "services/api/api_service_sales.h"
 #include "ui/overlay_host.h"
 
 #include <QDebug>
@@ -165,6 +166,19 @@ SalesInfo::SalesInfo(QList<Sale> sales, QWidget *parent)
     column->addWidget(buildContent());
     setContent(content);
     addActions();
+}
+
+QCoro::Task<> SalesInfo::openSale(QPointer<QWidget> context, qint64 saleId)
+{
+    Sale sale;
+    try {
+        sale = co_await ApiService::saleShow(saleId);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "The sale could not be loaded:" << error.what();
+        co_return;
+    }
+    if (context)
+        open({sale});
 }
 
 ui::Overlay *SalesInfo::open(QList<Sale> sales)

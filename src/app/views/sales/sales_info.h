@@ -4,6 +4,8 @@
 #include "ui/alert_dialog.h"
 
 #include <QList>
+#include <QPointer>
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 
@@ -30,6 +32,9 @@ public:
 
     // Shows a new dialog over the window.
     static ui::Overlay *open(QList<Sale> sales);
+    // Asks the backend for the sale and shows its details, unless `context` has gone by then. A
+    // failed request is logged and opens nothing.
+    static QCoro::Task<> openSale(QPointer<QWidget> context, qint64 saleId);
 
     const Sale &sale() const { return m_sale; }
     // The name of the operator who cancelled the sale among the stored staff, or "".

@@ -123,20 +123,6 @@ void showCancelDialog(const Sale &sale, std::shared_ptr<SalesController> control
     });
 }
 
-QCoro::Task<> showDetails(QPointer<QWidget> context, qint64 saleId)
-{
-    Sale sale;
-    try {
-        sale = co_await ApiService::saleShow(saleId);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "The sale's details could not be loaded:" << error.what();
-        co_return;
-    }
-    if (!context)
-        co_return;
-    SalesInfo::open({sale});
-}
-
 QWidget *statusStrip(const std::optional<QString> &status)
 {
     QString color = QStringLiteral("transparent");
@@ -256,7 +242,7 @@ private:
         const QPointer<QWidget> context = m_context;
         const qint64 saleId = sale.id.value_or(0);
         QObject::connect(details, &QToolButton::clicked, cell,
-                         [context, saleId] { showDetails(context, saleId); });
+                         [context, saleId] { SalesInfo::openSale(context, saleId); });
         layout->addWidget(details);
 
         const qint64 openRegister = SignedInState::cashierID().value_or(-1);
