@@ -14,11 +14,6 @@ using testing::FakeBackend;
 
 namespace {
 
-QByteArray fixtureBytes(const QString &name)
-{
-    return testing::fixture(name).toJson(QJsonDocument::Compact);
-}
-
 QByteArray signInAnswer(const std::function<void(QJsonObject &content)> &change = {})
 {
     QJsonObject answer = testing::fixture(u"signin.json"_s).object();
@@ -41,11 +36,11 @@ QJsonObject withUser(QJsonObject content, const std::function<void(QJsonObject &
 void serveCatalogue(FakeBackend &backend)
 {
     backend.on("GET", u"/cms/v1/products/list"_s,
-               FakeBackend::json(200, fixtureBytes(u"products.json"_s)));
+               FakeBackend::json(200, testing::fixtureBytes(u"products.json"_s)));
     backend.on("GET", u"/cms/v1/services/list"_s,
-               FakeBackend::json(200, fixtureBytes(u"services.json"_s)));
+               FakeBackend::json(200, testing::fixtureBytes(u"services.json"_s)));
     backend.on("GET", u"/cms/v1/users/list"_s,
-               FakeBackend::json(200, fixtureBytes(u"users.json"_s)));
+               FakeBackend::json(200, testing::fixtureBytes(u"users.json"_s)));
 }
 
 // A state of an earlier user, to see what sign-in overwrites.

@@ -153,11 +153,6 @@ QString outcomeOf(const Call &call)
     return QCoro::waitFor(caught(call()));
 }
 
-QByteArray fixtureBytes(const QString &name)
-{
-    return pdv::testing::fixture(name).toJson(QJsonDocument::Compact);
-}
-
 // The register's sales arrive as a bare list under "content", unlike the sales list.
 QByteArray salesOfARegister()
 {
@@ -171,8 +166,9 @@ QList<Endpoint> endpoints()
     const QDateTime startOfDay(QDate(2024, 5, 3), QTime(14, 7, 9, 125));
     return {
         {"checkCashier", callOf(ApiService::checkCashier), "GET",
-         u"/cms/v1/cashiers/check_cashier"_s, "", "", 200, fixtureBytes(u"check_cashier.json"_s),
-         Decoding::Declared, u"1|318|2024-03-05 08:15:42.318|150.00"_s, Failure::CheckMessage},
+         u"/cms/v1/cashiers/check_cashier"_s, "", "", 200,
+         pdv::testing::fixtureBytes(u"check_cashier.json"_s), Decoding::Declared,
+         u"1|318|2024-03-05 08:15:42.318|150.00"_s, Failure::CheckMessage},
         {"postNewCashier", callOf(ApiService::postNewCashier, 150.0), "POST", u"/cms/v1/cashiers"_s,
          "", R"({"start_amount":150})", 201, R"({"content":{"id":319}})", Decoding::NotRead,
          u"true"_s, Failure::Messages},
@@ -189,22 +185,23 @@ QList<Endpoint> endpoints()
          u"/cms/v1/cashiers/reopen"_s, "", "", 200, R"({"content":{"id":317}})", Decoding::NotRead,
          u"true"_s, Failure::Messages},
         {"getCashiers", callOf(ApiService::getCashiers), "GET", u"/cms/v1/cashiers/list"_s, "", "",
-         200, fixtureBytes(u"cashiers.json"_s), Decoding::Declared,
+         200, pdv::testing::fixtureBytes(u"cashiers.json"_s), Decoding::Declared,
          u"3|318|-|Rogério Pacheco Lins|812.60"_s, Failure::Messages},
         {"getCashierPosition", callOf(ApiService::getCashierPosition, qint64(318)), "GET",
-         u"/cms/v1/cashiers/318"_s, "", "", 200, fixtureBytes(u"cashier_position.json"_s),
-         Decoding::Utf8, u"1|318|Marina Albuquerque Teixeira|376.40|Cartão de Crédito"_s,
-         Failure::Messages},
+         u"/cms/v1/cashiers/318"_s, "", "", 200,
+         pdv::testing::fixtureBytes(u"cashier_position.json"_s), Decoding::Utf8,
+         u"1|318|Marina Albuquerque Teixeira|376.40|Cartão de Crédito"_s, Failure::Messages},
         {"getSaleByCashier", callOf(ApiService::getSaleByCashier, qint64(317)), "GET",
          u"/cms/v1/cashiers/317/sales"_s, "", "", 200, salesOfARegister(), Decoding::Utf8,
          u"3|4821|Lançado em duplicidade|18.5"_s, Failure::Messages},
         {"getEntries", callOf(ApiService::getEntries, qint64(318)), "GET",
-         u"/cms/v1/cashiers/318/entries"_s, "", "", 200, fixtureBytes(u"cashier_entries.json"_s),
-         Decoding::Utf8, u"3|5531|Cartão de Crédito|Sangria|200.00"_s, Failure::Messages},
+         u"/cms/v1/cashiers/318/entries"_s, "", "", 200,
+         pdv::testing::fixtureBytes(u"cashier_entries.json"_s), Decoding::Utf8,
+         u"3|5531|Cartão de Crédito|Sangria|200.00"_s, Failure::Messages},
         {"getEntriesIndex", callOf(ApiService::getEntriesIndex, startOfDay), "GET",
          u"/cms/v1/entries/list"_s, "start_date=2024-05-03%2014%3A07%3A09.125", "", 200,
-         fixtureBytes(u"entries.json"_s), Decoding::Utf8, u"3|5531|318|Cartão de Crédito|89.9"_s,
-         Failure::Messages},
+         pdv::testing::fixtureBytes(u"entries.json"_s), Decoding::Utf8,
+         u"3|5531|318|Cartão de Crédito|89.9"_s, Failure::Messages},
         {"postEntries",
          callOf(ApiService::postEntries, qint64(7), u"Sangria às 15h & troco"_s, 19.99), "POST",
          u"/cms/v1/entries"_s, "",

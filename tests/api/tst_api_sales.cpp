@@ -59,11 +59,6 @@ Q_DECLARE_METATYPE(pdv::testing::FakeBackend::Answer)
 
 namespace {
 
-QByteArray fixtureBytes(const QString &name)
-{
-    return testing::fixture(name).toJson(QJsonDocument::Compact);
-}
-
 template <class Model> QString names(const QList<Model> &models)
 {
     QStringList result;
@@ -107,12 +102,12 @@ const QByteArray noContent = R"({"messages":[]})";
 
 QList<std::pair<const char *, Endpoint>> endpoints()
 {
-    const QByteArray products = fixtureBytes(u"products.json"_s);
+    const QByteArray products = testing::fixtureBytes(u"products.json"_s);
     const QString productNames = u"Café em grãos torra média (kg), Shampoo hidratante 300 ml, "
                                  u"Pão de queijo congelado (kg)"_s;
     const QList<QByteArray> unusableProducts{noContent, R"({"content":{"id":207}})",
                                              R"({"content":[{"id":"207"}]})"};
-    const QByteArray oneSale = fixtureBytes(u"sale.json"_s);
+    const QByteArray oneSale = testing::fixtureBytes(u"sale.json"_s);
     const QList<QByteArray> unusableSale{noContent, R"({"content":[]})",
                                          R"({"content":{"id":"4821"}})"};
     const QList<QByteArray> unusablePost{noContent, R"({"content":{"status":"DONE"}})",
@@ -203,7 +198,7 @@ QList<std::pair<const char *, Endpoint>> endpoints()
           "start_date=" + salesDayQuery + "&end_date=" + salesDayQuery + "&salesman_id=27",
           "",
           200,
-          fixtureBytes(u"sales.json"_s),
+          testing::fixtureBytes(u"sales.json"_s),
           u"4821 Dinheiro+Cartão de Crédito, 4822 Pix, 4823 Cartão de Débito"_s,
           Decoding::Utf8,
           ErrorRule::Messages,
@@ -217,7 +212,7 @@ QList<std::pair<const char *, Endpoint>> endpoints()
           "start_date=" + salesDayQuery + "&end_date=" + salesDayQuery + "&salesman_id=",
           "",
           200,
-          fixtureBytes(u"sales.json"_s),
+          testing::fixtureBytes(u"sales.json"_s),
           u"4821 Dinheiro+Cartão de Crédito, 4822 Pix, 4823 Cartão de Débito"_s,
           Decoding::Utf8,
           ErrorRule::Messages,

@@ -19,4 +19,10 @@ inline QJsonDocument fixture(const QString &name)
     return document;
 }
 
+// The same answer as compact bytes, as a fake backend sends it.
+inline QByteArray fixtureBytes(const QString &name)
+{
+    return fixture(name).toJson(QJsonDocument::Compact);
+}
+
 } // namespace pdv::testing

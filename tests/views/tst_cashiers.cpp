@@ -44,11 +44,6 @@ QByteArray compact(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-QByteArray fixtureBytes(const QString &name)
-{
-    return testing::fixture(name).toJson(QJsonDocument::Compact);
-}
-
 QByteArray historyAnswer(const QJsonArray &cashiers)
 {
     return compact(QJsonObject{{u"content"_s, QJsonObject{{u"cashier"_s, cashiers}}}});
@@ -163,7 +158,8 @@ Cashiers *openReopenableHistory(testing::UiTestEnvironment &env)
     testing::signInStore();
     SignedInState::setCashierID(-1);
     env.backend.on("GET", listPath, FakeBackend::json(200, historyAnswer(fixtureHistory())));
-    env.backend.on("GET", checkPath, FakeBackend::json(200, fixtureBytes(u"check_cashier.json"_s)));
+    env.backend.on("GET", checkPath,
+                   FakeBackend::json(200, testing::fixtureBytes(u"check_cashier.json"_s)));
     return openHistory(env);
 }
 

@@ -36,11 +36,6 @@ struct Choice
     QString name;
 };
 
-QByteArray fixtureBytes(const QString &name)
-{
-    return testing::fixture(name).toJson(QJsonDocument::Compact);
-}
-
 QByteArray contactsAnswer(const QJsonArray &contacts)
 {
     return QJsonDocument(QJsonObject{{u"content"_s, QJsonObject{{u"contacts"_s, contacts}}}})
@@ -145,7 +140,7 @@ private slots:
         testing::signInStore();
         env.navigator().replaceAll(new QWidget);
         env.backend.on("GET", contactsPath,
-                       FakeBackend::json(200, fixtureBytes(u"customers.json"_s)));
+                       FakeBackend::json(200, testing::fixtureBytes(u"customers.json"_s)));
         QList<Choice> choices;
         const Picker picker = openPicker(choices);
         QLineEdit *field = picker.modal->searchField();
@@ -186,7 +181,7 @@ private slots:
         QTest::addColumn<bool>("called");
         QTest::addColumn<std::optional<qint64>>("id");
         QTest::addColumn<QString>("name");
-        const QByteArray fixture = fixtureBytes(u"customers.json"_s);
+        const QByteArray fixture = testing::fixtureBytes(u"customers.json"_s);
         QTest::newRow("a tile") << fixture << u"tile 1"_s << true << std::optional<qint64>(911)
                                 << u"Thiago Barros"_s;
         QTest::newRow("a tile without a name")
@@ -244,7 +239,7 @@ private slots:
         env.navigator().replaceAll(new QWidget);
         serveFormLists(env.backend);
         env.backend.on("GET", contactsPath,
-                       FakeBackend::json(200, fixtureBytes(u"customers.json"_s)));
+                       FakeBackend::json(200, testing::fixtureBytes(u"customers.json"_s)));
         QList<Choice> choices;
         const Picker picker = openPicker(choices);
         QTest::keyClicks(picker.modal->searchField(), u"Ma"_s);
@@ -283,9 +278,9 @@ private slots:
         env.backend.on("GET", u"/cms/v1/services/list"_s,
                        FakeBackend::json(200, R"({"content": []})"));
         env.backend.on("GET", u"/cms/v1/cashiers/check_cashier"_s,
-                       FakeBackend::json(200, fixtureBytes(u"check_cashier.json"_s)));
+                       FakeBackend::json(200, testing::fixtureBytes(u"check_cashier.json"_s)));
         env.backend.on("GET", contactsPath,
-                       FakeBackend::json(200, fixtureBytes(u"customers.json"_s)));
+                       FakeBackend::json(200, testing::fixtureBytes(u"customers.json"_s)));
         auto *page = new SalesPage;
         env.navigator().replaceAll(page);
         QTRY_VERIFY(page->openRegisterFlow()->openRegisterId());

@@ -37,11 +37,6 @@ const QString servicesPath = u"/cms/v1/services/list"_s;
 const QString checkPath = u"/cms/v1/cashiers/check_cashier"_s;
 const QByteArray noRegisterAnswer = R"({"content": null})";
 
-QByteArray fixtureBytes(const QString &name)
-{
-    return testing::fixture(name).toJson(QJsonDocument::Compact);
-}
-
 QByteArray listAnswer(const QJsonArray &items)
 {
     return QJsonDocument(QJsonObject{{u"content"_s, items}}).toJson(QJsonDocument::Compact);
@@ -231,7 +226,8 @@ private slots:
         QFETCH(qsizetype, searchCards);
         testing::UiTestEnvironment env;
         testing::signInStore();
-        serveCatalogue(env.backend, products, services, fixtureBytes(u"check_cashier.json"_s));
+        serveCatalogue(env.backend, products, services,
+                       testing::fixtureBytes(u"check_cashier.json"_s));
 
         SalesPage *page = openSalesPage(env);
         QCOMPARE(sectionTitles(page), QStringList{u"SERVIÇOS"_s});
@@ -258,7 +254,7 @@ private slots:
         testing::signInStore();
         serveCatalogue(env.backend, withoutPhotos(u"products.json"_s, u"photos"_s),
                        withoutPhotos(u"services.json"_s, u"photo_url"_s),
-                       fixtureBytes(u"check_cashier.json"_s));
+                       testing::fixtureBytes(u"check_cashier.json"_s));
         SalesPage *page = openSalesPage(env);
         QTRY_VERIFY(card(page, u"Escova progressiva"_s));
         const CardItem *escova = card(page, u"Escova progressiva"_s);
@@ -281,7 +277,7 @@ private slots:
         testing::signInStore();
         env.backend.on("GET", productsPath, FakeBackend::json(500, R"({"messages":[]})"));
         env.backend.on("GET", checkPath,
-                       FakeBackend::json(200, fixtureBytes(u"check_cashier.json"_s)));
+                       FakeBackend::json(200, testing::fixtureBytes(u"check_cashier.json"_s)));
         SalesPage *page = openSalesPage(env);
 
         QTRY_VERIFY(answered(env.backend, productsPath));
@@ -295,7 +291,7 @@ private slots:
     {
         testing::UiTestEnvironment env;
         testing::signInStore();
-        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        serveFixtures(env.backend, testing::fixtureBytes(u"check_cashier.json"_s));
         SalesPage *page = openSalesPage(env);
         auto *table = page->findChild<CartTable *>(u"cartTable"_s);
         QCOMPARE(labelText(table, u"emptyCart"_s), u"Nenhum Item Adicionado"_s);
@@ -342,7 +338,7 @@ private slots:
         weighed.insert(u"capture_weight_on_scale"_s, true);
         products[1] = weighed;
         serveCatalogue(env.backend, listAnswer(products), listAnswer({}),
-                       fixtureBytes(u"check_cashier.json"_s));
+                       testing::fixtureBytes(u"check_cashier.json"_s));
         SalesPage *page = openSalesPage(env);
 
         QTRY_VERIFY(card(page, u"Item 1"_s));
@@ -362,7 +358,7 @@ private slots:
     {
         testing::UiTestEnvironment env;
         testing::signInStore();
-        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        serveFixtures(env.backend, testing::fixtureBytes(u"check_cashier.json"_s));
         SalesPage *page = openSalesPage(env);
         QTRY_VERIFY(page->findChild<QWidget *>(u"searchServices"_s));
 
@@ -377,7 +373,7 @@ private slots:
     {
         testing::UiTestEnvironment env;
         testing::signInStore();
-        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        serveFixtures(env.backend, testing::fixtureBytes(u"check_cashier.json"_s));
         SalesPage *page = openSalesPage(env);
         CartItem corte = serviceItem(31, u"Corte feminino"_s);
         corte.quantity = Quantity::fromUnits(3);
@@ -415,7 +411,7 @@ private slots:
         QFETCH(qsizetype, rowsLeft);
         testing::UiTestEnvironment env;
         testing::signInStore();
-        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        serveFixtures(env.backend, testing::fixtureBytes(u"check_cashier.json"_s));
         SalesPage *page = openSalesPage(env);
         SalesPage::addRow(serviceItem(31, u"Corte feminino"_s));
         auto *table = page->findChild<CartTable *>(u"cartTable"_s);
@@ -433,7 +429,7 @@ private slots:
     {
         testing::UiTestEnvironment env;
         testing::signInStore();
-        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        serveFixtures(env.backend, testing::fixtureBytes(u"check_cashier.json"_s));
         SalesPage *page = openSalesPage(env);
         CartItem escova = serviceItem(34, u"Escova progressiva"_s);
         escova.courtesy = 55;
@@ -491,7 +487,7 @@ private slots:
         testing::signInStore();
         if (!signedInOperator)
             SignedInState::setOperatorId(std::nullopt);
-        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        serveFixtures(env.backend, testing::fixtureBytes(u"check_cashier.json"_s));
         SalesPage *page = openSalesPage(env);
         if (professionalChosen)
             page->handleSelectedProfessional(32, u"Joana Prado"_s, QString());
@@ -550,7 +546,7 @@ private slots:
         QFETCH(QString, control);
         testing::UiTestEnvironment env;
         testing::signInStore();
-        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        serveFixtures(env.backend, testing::fixtureBytes(u"check_cashier.json"_s));
         SalesPage *page = openSalesPage(env);
 
         QTest::mouseClick(page->findChild<QWidget *>(control), Qt::LeftButton);
@@ -561,9 +557,9 @@ private slots:
     {
         testing::UiTestEnvironment env;
         testing::signInStore();
-        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        serveFixtures(env.backend, testing::fixtureBytes(u"check_cashier.json"_s));
         env.backend.on("GET", u"/cms/v1/cashiers/318"_s,
-                       FakeBackend::json(200, fixtureBytes(u"cashier_position.json"_s)));
+                       FakeBackend::json(200, testing::fixtureBytes(u"cashier_position.json"_s)));
         SalesPage *page = openSalesPage(env);
         QTRY_VERIFY(page->openRegisterFlow()->openRegisterId());
         const qsizetype checksBefore = env.backend.requests().size();
@@ -586,7 +582,7 @@ private slots:
     {
         testing::UiTestEnvironment env;
         testing::signInStore();
-        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        serveFixtures(env.backend, testing::fixtureBytes(u"check_cashier.json"_s));
         auto first = std::make_unique<SalesPage>();
         QCOMPARE(SalesPage::live(), first.get());
         auto second = std::make_unique<SalesPage>();
@@ -602,7 +598,7 @@ private slots:
     {
         testing::UiTestEnvironment env;
         testing::signInStore();
-        serveFixtures(env.backend, fixtureBytes(u"check_cashier.json"_s));
+        serveFixtures(env.backend, testing::fixtureBytes(u"check_cashier.json"_s));
         auto *home = new HomePage(HomePage::newSale);
         env.navigator().replaceAll(home);
         auto *page = home->findChild<SalesPage *>();

@@ -47,11 +47,6 @@ QByteArray salesAnswer(const QJsonArray &sales)
         .toJson(QJsonDocument::Compact);
 }
 
-QByteArray fixtureBytes(const QString &name)
-{
-    return testing::fixture(name).toJson(QJsonDocument::Compact);
-}
-
 // A sale of register 317 with one line.
 QJsonObject madeUpSale(qint64 id, const QJsonValue &customer, const QString &price, int usedPoints)
 {
@@ -136,7 +131,7 @@ QColor stripColor(const QTableWidget *table, int row)
 void serveList(FakeBackend &backend, const QJsonArray &sales)
 {
     backend.on("GET", listPath, FakeBackend::json(200, salesAnswer(sales)));
-    backend.on("GET", usersPath, FakeBackend::json(200, fixtureBytes(u"users.json"_s)));
+    backend.on("GET", usersPath, FakeBackend::json(200, testing::fixtureBytes(u"users.json"_s)));
 }
 
 ui::AlertDialog *openCancelDialog(testing::UiTestEnvironment &env, const QTableWidget *table,
@@ -497,7 +492,8 @@ private slots:
     {
         testing::UiTestEnvironment env;
         testing::signInStore();
-        env.backend.on("GET", usersPath, FakeBackend::json(200, fixtureBytes(u"users.json"_s)));
+        env.backend.on("GET", usersPath,
+                       FakeBackend::json(200, testing::fixtureBytes(u"users.json"_s)));
         // The first request (every salesman) answers long after the second (Marina's).
         env.backend.enqueue(FakeBackend::json(200, salesAnswer(fixtureSales())));
         env.backend.enqueue(FakeBackend::json(200, salesAnswer({fixtureSales().at(1)})));
@@ -574,8 +570,9 @@ private slots:
         testing::signInStore();
         serveList(env.backend, fixtureSales());
         env.backend.on("GET", u"/cms/v1/sales/4821"_s,
-                       FakeBackend::json(status, status == 200 ? fixtureBytes(u"sale.json"_s)
-                                                               : R"({"messages":["falhou"]})"));
+                       FakeBackend::json(status, status == 200
+                                                     ? testing::fixtureBytes(u"sale.json"_s)
+                                                     : R"({"messages":["falhou"]})"));
         const Screen screen = openList(env);
         QTRY_COMPARE(screen.table->rowCount(), 3);
 
