@@ -19,8 +19,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QStringList bodyItems = {u"Nova Venda"_s,  u"Vendas"_s, u"Clientes"_s, u"Agenda"_s,
-                               u"Lançamentos"_s, u"Caixas"_s, u"Produtos"_s, u"Insumos"_s};
+const QStringList bodyItems = {u"Nova Venda"_s,
+                               u"Vendas"_s,
+                               u"Clientes"_s,
+                               u"Agenda"_s,
+                               u"Lançamentos"_s,
+                               u"Caixas"_s,
+                               u"Relatório de Vendas"_s,
+                               u"Produtos"_s,
+                               u"Insumos"_s};
 
 HomePage *openHome(testing::UiTestEnvironment &env, int bodyIndex)
 {
@@ -42,7 +49,7 @@ void openDrawer(HomePage *page)
 
 QString groupOf(const QString &item)
 {
-    if (item == u"Lançamentos"_s || item == u"Caixas"_s)
+    if (item == u"Lançamentos"_s || item == u"Caixas"_s || item == u"Relatório de Vendas"_s)
         return u"Financeiro"_s;
     if (item == u"Produtos"_s || item == u"Insumos"_s)
         return u"Estoque"_s;
@@ -111,7 +118,8 @@ private slots:
         QTest::newRow("cash registers") << int(HomePage::cashRegisters) << u"Caixas"_s;
         QTest::newRow("materials") << int(HomePage::materials) << u"Insumos"_s;
         QTest::newRow("products") << int(HomePage::products) << u"Produtos"_s;
-        QTest::newRow("report, no item") << int(HomePage::salesPerProfessional) << QString();
+        QTest::newRow("sales report")
+            << int(HomePage::salesPerProfessional) << u"Relatório de Vendas"_s;
     }
 
     void opensOnTheGivenBodyWithItsItemHighlighted()
@@ -180,6 +188,13 @@ private slots:
         QVERIFY(finance->isExpanded());
         QVERIFY(page->drawerItem(u"Lançamentos"_s)->isVisible());
         QVERIFY(page->drawerItem(u"Caixas"_s)->isVisible());
+        // "Relatório de Vendas" comes right after "Caixas".
+        DrawerTile *registers = page->drawerItem(u"Caixas"_s);
+        DrawerTile *report = page->drawerItem(u"Relatório de Vendas"_s);
+        QVERIFY(report->isVisible());
+        QCOMPARE(report->parentWidget(), registers->parentWidget());
+        const QLayout *financeItems = registers->parentWidget()->layout();
+        QCOMPARE(financeItems->indexOf(report), financeItems->indexOf(registers) + 1);
         QVERIFY(!page->drawerItem(u"Produtos"_s)->isVisible());
         QVERIFY(!page->drawerItem(u"Insumos"_s)->isVisible());
         QVERIFY(page->isDrawerOpen());
@@ -220,8 +235,14 @@ private slots:
         QCOMPARE(page->selectedIndex(), int(HomePage::salesList));
 
         openDrawer(page);
-        QStringList offline = {u"Agenda"_s,      u"Caixas"_s,     u"Clientes"_s, u"Financeiro"_s,
-                               u"Lançamentos"_s, u"Meu Perfil"_s, u"Vendas"_s};
+        QStringList offline = {u"Agenda"_s,
+                               u"Caixas"_s,
+                               u"Clientes"_s,
+                               u"Financeiro"_s,
+                               u"Lançamentos"_s,
+                               u"Meu Perfil"_s,
+                               u"Relatório de Vendas"_s,
+                               u"Vendas"_s};
         offline.sort();
         QCOMPARE(fadedItems(page), offline);
 
@@ -243,6 +264,7 @@ private slots:
         QTest::newRow("Agenda") << u"Agenda"_s << -1;
         QTest::newRow("Lançamentos") << u"Lançamentos"_s << -1;
         QTest::newRow("Caixas") << u"Caixas"_s << -1;
+        QTest::newRow("Relatório de Vendas") << u"Relatório de Vendas"_s << -1;
     }
 
     void offlineDrawerKeepsOnlyTheOfflineScreens()

@@ -3,11 +3,13 @@
 #include "app/tarvik_pdv.h"
 #include "app/views/cashier/cashiers.h"
 #include "app/views/customers/customer_show.h"
+#include "app/views/entries/entry.h"
 #include "app/views/footer/custom_footer.h"
 #include "app/views/home_page/change_password_modal.h"
 #include "app/views/login_page/login_page.h"
 #include "app/views/materials/mymaterials.h"
 #include "app/views/products/products.h"
+#include "app/views/report/sales.h"
 #include "app/views/sales/sales_page.h"
 #include "app/views/sales/sales_show.h"
 #include "app/views/schedule/schedule_screen.h"
@@ -33,14 +35,6 @@ namespace {
 
 using ui::Glyph;
 
-// A screen whose body has not joined the shell yet.
-template <HomePage::Body index> QWidget *emptyBody()
-{
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("body%1").arg(int(index)));
-    return body;
-}
-
 QWidget *salesListBody()
 {
     auto *body = new SalesShow;
@@ -52,6 +46,13 @@ QWidget *customersBody()
 {
     auto *body = new CustomerShow;
     body->setObjectName(QStringLiteral("body%1").arg(int(HomePage::customers)));
+    return body;
+}
+
+QWidget *financeEntriesBody()
+{
+    auto *body = new Entry;
+    body->setObjectName(QStringLiteral("body%1").arg(int(HomePage::financeEntries)));
     return body;
 }
 
@@ -83,6 +84,13 @@ QWidget *productsBody()
     return body;
 }
 
+QWidget *salesPerProfessionalBody()
+{
+    auto *body = new Sales;
+    body->setObjectName(QStringLiteral("body%1").arg(int(HomePage::salesPerProfessional)));
+    return body;
+}
+
 QWidget *newSaleBody()
 {
     auto *body = new SalesPage;
@@ -103,11 +111,11 @@ const BodyEntry bodyTable[] = {
     {HomePage::salesList, salesListBody},
     {HomePage::customers, customersBody},
     {HomePage::appointments, appointmentsBody},
-    {HomePage::financeEntries, emptyBody<HomePage::financeEntries>},
+    {HomePage::financeEntries, financeEntriesBody},
     {HomePage::cashRegisters, cashiersBody},
     {HomePage::materials, materialsBody},
     {HomePage::products, productsBody},
-    {HomePage::salesPerProfessional, emptyBody<HomePage::salesPerProfessional>},
+    {HomePage::salesPerProfessional, salesPerProfessionalBody},
 };
 
 QWidget *makeBody(int index)
@@ -313,6 +321,8 @@ QFrame *HomePage::buildDrawer()
                 Offline::Inert);
     addBodyItem(finance, Kind::SubItem, QStringLiteral("Caixas"), std::nullopt, cashRegisters,
                 Offline::Inert);
+    addBodyItem(finance, Kind::SubItem, QStringLiteral("Relatório de Vendas"), std::nullopt,
+                salesPerProfessional, Offline::Inert);
     QVBoxLayout *stock =
         addGroup(column, QStringLiteral("Estoque"), Glyph::Storage, Offline::Unchanged);
     addBodyItem(stock, Kind::SubItem, QStringLiteral("Produtos"), std::nullopt, products,
