@@ -32,6 +32,7 @@ namespace {
 constexpr qint64 shampooId = 101; // 24 in stock when seeded
 constexpr qint64 haircutId = 1;
 constexpr qint64 cashMethodId = 1;
+constexpr qint64 cardMethodId = 2;   // "Cartão de Crédito", the second of the method list
 constexpr qint64 professionalId = 3; // serves in both units
 
 // A fresh store, as the program opens it, and the demo backend in this process on a free port.
@@ -243,6 +244,37 @@ QString startIn(const QJsonArray &appointments, qint64 id)
     return {};
 }
 
+std::optional<SalePerProfessional> reportRowOf(const QList<SalePerProfessional> &rows,
+                                               const QString &name)
+{
+    for (const SalePerProfessional &row : rows) {
+        if (row.professionalName == name)
+            return row;
+    }
+    return std::nullopt;
+}
+
+QString professionalNamed(qint64 id)
+{
+    const QList<Professional> staff =
+        SignedInState::professionals().value_or(QList<Professional>());
+    for (const Professional &professional : staff) {
+        if (professional.id == id)
+            return professional.name.value_or(QString());
+    }
+    return {};
+}
+
+// A haircut paid by credit card, in two instalments.
+void postCardSale()
+{
+    const qint64 cashier = openRegister();
+    QList<ApiService::SaleItemRequest> items{{u"Service"_s, haircutId, 90, 1, 0, 90}};
+    QList<ApiService::SalePaymentRequest> payments{{cardMethodId, 90.0, 0, u"2"_s}};
+    resultOf(
+        ApiService::postSales(std::nullopt, 90, 90, 0, cashier, professionalId, items, payments));
+}
+
 } // namespace
 
 class DevBackendTest : public QObject
@@ -270,6 +302,8 @@ private slots:
     void recordsEachAppointmentChangeInTheHistoryAsHtml();
     void drawsProductAndMaterialIdsFromOneSpace();
     void adjustsTheStockOfTheOneItemItsIdNames();
+    void listsTheEntriesOfTheDayTheDateTextNames();
+    void reportsTheSalesOfTheRangeByProfessionalAndMethod();
 };
 
 void DevBackendTest::signsInAndKeepsTheUnitAndCatalogue()
@@ -831,6 +865,82 @@ void DevBackendTest::adjustsTheStockOfTheOneItemItsIdNames()
                      qPrintable(QJsonDocument(material.toObject()).toJson()));
         }
     }
+}
+
+void DevBackendTest::listsTheEntriesOfTheDayTheDateTextNames()
+{
+    Environment environment;
+    signIn();
+    const qint64 saleId = postCashSale(std::nullopt);
+    resultOf(ApiService::postEntries(0, u"Café"_s, 12.5));
+
+    // Any moment of today names today, midnight included; yesterday's list holds neither entry.
+    for (const QDateTime &moment :
+         {QDateTime::currentDateTime(), QDate::currentDate().startOfDay()}) {
+        const QList<Entries> today = resultOf(ApiService::getEntriesIndex(moment));
+        const auto sale = std::find_if(today.cbegin(), today.cend(), [saleId](const Entries &e) {
+            return e.relatableId == saleId;
+        });
+        QVERIFY(sale != today.cend());
+        QCOMPARE(sale->paymentMethodName, u"Dinheiro"_s);
+        QCOMPARE(sale->operation, u"C"_s);
+        // The register keeps the total; the change went back.
+        QCOMPARE(sale->amount, 159.8);
+        QCOMPARE(sale->createdBy.value("name"_L1).isString(), true);
+        const auto expense = std::find_if(today.cbegin(), today.cend(), [](const Entries &e) {
+            return e.description == u"Café"_s;
+        });
+        QVERIFY(expense != today.cend());
+        QCOMPARE(expense->paymentMethodName, u"NDA"_s);
+        QCOMPARE(expense->operation, u"D"_s);
+        QCOMPARE(expense->cashierId, sale->cashierId);
+    }
+    const QList<Entries> yesterday =
+        resultOf(ApiService::getEntriesIndex(QDate::currentDate().addDays(-1).startOfDay()));
+    QVERIFY(std::none_of(yesterday.cbegin(), yesterday.cend(),
+                         [saleId](const Entries &e) { return e.relatableId == saleId; }));
+}
+
+void DevBackendTest::reportsTheSalesOfTheRangeByProfessionalAndMethod()
+{
+    Environment environment;
+    signIn();
+    const QString name = professionalNamed(professionalId);
+    const QDateTime today = QDate::currentDate().startOfDay();
+    const QDateTime lastWeek = today.addDays(-7);
+    const auto salesIn = [&name](const QDateTime &end, const QDateTime &start) {
+        const std::optional<SalePerProfessional> row =
+            reportRowOf(resultOf(ApiService::getSalesPerProfessional(end, start)), name);
+        return row ? row->salesCount.value_or(0) : 0;
+    };
+    // Seeded sales are of past days only.
+    QCOMPARE(salesIn(today, today), 0);
+    const qint64 seededLastWeek = salesIn(today, lastWeek);
+
+    postCashSale(std::nullopt);
+    postCardSale();
+    const std::optional<SalePerProfessional> row =
+        reportRowOf(resultOf(ApiService::getSalesPerProfessional(today, today)), name);
+    QVERIFY(row);
+    QCOMPARE(row->salesCount, qint64(2));
+    QCOMPARE(row->productsTotal, 69.8);
+    QCOMPARE(row->servicesTotal, 180.0);
+    QCOMPARE(row->productsServicesTotal, 249.8);
+    const QList<Payment> methods = resultOf(ApiService::getPayment());
+    QCOMPARE(methods.at(0).id, cashMethodId);
+    QCOMPARE(methods.at(1).id, cardMethodId);
+    QCOMPARE(row->payments.size(), methods.size() + 1);
+    // The total of every method first, then each method in the list's order, change left out.
+    QCOMPARE(row->payments.at(0).toDouble(), 249.8);
+    QCOMPARE(row->payments.at(1).toDouble(), 159.8);
+    QCOMPARE(row->payments.at(2).toDouble(), 90.0);
+    for (qsizetype position = 3; position < row->payments.size(); ++position)
+        QCOMPARE(row->payments.at(position).toDouble(), 0.0);
+
+    // Whole days, the end included, whatever the time of day of the texts.
+    QCOMPARE(salesIn(today, lastWeek), seededLastWeek + 2);
+    QCOMPARE(salesIn(QDateTime::currentDateTime(), lastWeek), seededLastWeek + 2);
+    QCOMPARE(salesIn(today.addDays(-1), lastWeek), seededLastWeek);
 }
 
 QTEST_MAIN(DevBackendTest)

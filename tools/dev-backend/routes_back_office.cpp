@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QTimeZone>
 
+#include <numeric>
 #include <utility>
 
 namespace pdv::devbackend {
@@ -501,10 +502,10 @@ Reply postAdjust(Context &context)
 QDate queryDay(const Context &context, const QString &key)
 {
     const std::optional<QString> text = context.request.queryValue(key);
-    const std::optional<QDateTime> moment = text ? clientDateTime(*text) : std::nullopt;
-    if (!moment)
+    const std::optional<QDate> day = text ? clientDay(*text) : std::nullopt;
+    if (!day)
         refuse(400, u"O parâmetro \"%1\" deve ser uma data válida."_s.arg(key));
-    return moment->toLocalTime().date();
+    return *day;
 }
 
 Reply salesPerProfessional(Context &context)
@@ -538,19 +539,24 @@ Reply salesPerProfessional(Context &context)
                                                                                   : services) +=
                     subtotal;
             }
-            for (const QJsonValue &payment : sale.value("payments"_L1).toArray()) {
-                const qint64 method = payment.toObject().value("payment_method_id"_L1).toInteger();
+            for (const QJsonValue &value : sale.value("payments"_L1).toArray()) {
+                const QJsonObject payment = value.toObject();
+                const qint64 method = payment.value("payment_method_id"_L1).toInteger();
+                // What the method took in: the change went back to the customer.
+                const qint64 kept =
+                    payment.value("amount"_L1).toInteger() - payment.value("change"_L1).toInteger();
                 for (qsizetype index = 0; index < methods.size(); ++index) {
                     if (methods.at(index).toObject().value("id"_L1).toInteger() == method)
-                        byMethod[index] += payment.toObject().value("amount"_L1).toInteger();
+                        byMethod[index] += kept;
                 }
             }
         }
         if (count == 0 && user.value("profile"_L1).toString() != "PROFESSIONAL"_L1)
             continue;
-        // Positional: the first element stands for no method; element k + 1 is the k-th method
-        // of the payment-method list.
-        QJsonArray payments{0};
+        // Positional: the first element is the total of every method; element k + 1 is the
+        // k-th method of the payment-method list.
+        QJsonArray payments{
+            amountNumber(std::accumulate(byMethod.cbegin(), byMethod.cend(), qint64(0)))};
         for (const qint64 amount : byMethod)
             payments.append(amountNumber(amount));
         rows.append(QJsonObject{{"professional_name"_L1, user.value("name"_L1)},

@@ -333,10 +333,10 @@ Reply cashierEntries(Context &context)
 Reply financeEntries(Context &context)
 {
     const std::optional<QString> text = context.request.queryValue(u"start_date"_s);
-    const std::optional<QDateTime> start = text ? clientDateTime(*text) : std::nullopt;
+    const std::optional<QDate> start = text ? clientDay(*text) : std::nullopt;
     if (!start)
         refuse(400, u"O parâmetro \"start_date\" deve ser uma data válida."_s);
-    const QDate day = start->toLocalTime().date();
+    const QDate day = *start;
     const qint64 unit = context.signedIn().companyId();
     QJsonArray list;
     for (const QJsonObject &entry : context.state.select(u"entries"_s, [&](const QJsonObject &e) {

@@ -91,6 +91,14 @@ std::optional<QDateTime> clientDateTime(const QString &text)
     return QDateTime(date, time, match.captured(8).isEmpty() ? Qt::LocalTime : Qt::UTC);
 }
 
+std::optional<QDate> clientDay(const QString &text)
+{
+    const std::optional<QDateTime> moment = clientDateTime(text);
+    if (!moment)
+        return std::nullopt;
+    return moment->date();
+}
+
 std::optional<QDateTime> wallClockDateTime(const QString &text)
 {
     const auto isoDateTime = [](const QString &iso) {

@@ -49,6 +49,8 @@ QString utcText(qint64 msecsSinceEpoch);
 // The plain or ISO date-time text the client sends ("2024-05-03 14:07:09.125", "T" in place
 // of the blank, "Z" after a UTC value, microseconds optional); local time without the "Z".
 std::optional<QDateTime> clientDateTime(const QString &text);
+// The day such a text names: its date part as written, whatever its time of day or zone.
+std::optional<QDate> clientDay(const QString &text);
 // An ISO 8601 text with or without an offset; without one the clock values are read at the
 // offset of the business's wall clock, UTC-3.
 std::optional<QDateTime> wallClockDateTime(const QString &text);
