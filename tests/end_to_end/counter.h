@@ -9,6 +9,7 @@
 #include "app/views/home_page/home_page.h"
 #include "app/views/login_page/login_page.h"
 #include "app/views/sales/card_item.h"
+#include "app/views/sales/credit_dialog.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
 #include "app/views/set_company/company_selection_dialog.h"
@@ -202,6 +203,41 @@ inline void payInCash(Counter &counter, const QString &typed)
     payment->amountField()->selectAll();
     payment->amountField()->insert(typed);
     QTest::mouseClick(payment->methodButton(u"Dinheiro"_s), Qt::LeftButton);
+    QTest::mouseClick(payment->finishButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.overlays().top() &&
+                                 counter.overlays().top()->card()->objectName() == u"successCard"_s,
+                             stepTimeoutMs);
+}
+
+// "NOVA VENDA" on the success card of a posted sale, and the fresh screen that follows.
+inline void startNewSale(Counter &counter)
+{
+    const QPointer<SalesPage> before(salesPage(counter));
+    QTest::mouseClick(buttonNamed(counter.overlays().top()->card(), u"newSaleButton"_s),
+                      Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(before.isNull() && salesPage(counter), stepTimeoutMs);
+}
+
+// Pays the cart with the credit card (`typed` as the field takes it), in one instalment, at the
+// first brand, and posts it; the success card is on top afterwards.
+inline void payByCard(Counter &counter, const QString &typed)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(salesPage(counter)->openRegisterFlow()->openRegisterId(),
+                             stepTimeoutMs);
+    QTest::mouseClick(salesPage(counter)->findChild<QPushButton *>(u"payButton"_s), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.top<SalesModal>(), stepTimeoutMs);
+    SalesModal *payment = counter.top<SalesModal>();
+    QTRY_VERIFY_WITH_TIMEOUT(payment->methodButton(u"Cartão de Crédito"_s), stepTimeoutMs);
+    payment->amountField()->selectAll();
+    payment->amountField()->insert(typed);
+    QTest::mouseClick(payment->methodButton(u"Cartão de Crédito"_s), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.top<CreditDialog>(), stepTimeoutMs);
+    CreditDialog *card = counter.top<CreditDialog>();
+    QTRY_VERIFY_WITH_TIMEOUT(!card->brandTiles().isEmpty(), stepTimeoutMs);
+    QTest::mouseClick(card->brandTiles().constFirst(), Qt::LeftButton);
+    QTest::keyClicks(card->nsuField(), u"004512"_s);
+    QTest::mouseClick(card->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(counter.top<SalesModal>(), payment, stepTimeoutMs);
     QTest::mouseClick(payment->finishButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(counter.overlays().top() &&
                                  counter.overlays().top()->card()->objectName() == u"successCard"_s,

@@ -8,7 +8,6 @@
 #include "app/views/cashier/position_modal.h"
 #include "app/views/cashier/sales_cashier.h"
 #include "app/views/cashier/sangria_modal.h"
-#include "app/views/sales/credit_dialog.h"
 #include "app/views/sales/sales_show.h"
 #include "counter.h"
 #include "services/storage/signed_in_state.h"
@@ -36,40 +35,6 @@ QString reais(const QString &amount)
 ui::AlertDialog *topDialog(const Counter &counter)
 {
     return counter.top<ui::AlertDialog>();
-}
-
-// "NOVA VENDA" on the success card of a posted sale, and the fresh screen that follows.
-void startNewSale(Counter &counter)
-{
-    const QPointer<SalesPage> before(salesPage(counter));
-    QTest::mouseClick(buttonNamed(counter.overlays().top()->card(), u"newSaleButton"_s),
-                      Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(before.isNull() && salesPage(counter), stepTimeoutMs);
-}
-
-// A sale of `product` paid with the credit card, in one instalment, at the first brand.
-void payByCard(Counter &counter, const QString &typed)
-{
-    QTRY_VERIFY_WITH_TIMEOUT(salesPage(counter)->openRegisterFlow()->openRegisterId(),
-                             stepTimeoutMs);
-    QTest::mouseClick(salesPage(counter)->findChild<QPushButton *>(u"payButton"_s), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(counter.top<SalesModal>(), stepTimeoutMs);
-    SalesModal *payment = counter.top<SalesModal>();
-    QTRY_VERIFY_WITH_TIMEOUT(payment->methodButton(u"Cartão de Crédito"_s), stepTimeoutMs);
-    payment->amountField()->selectAll();
-    payment->amountField()->insert(typed);
-    QTest::mouseClick(payment->methodButton(u"Cartão de Crédito"_s), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(counter.top<CreditDialog>(), stepTimeoutMs);
-    CreditDialog *card = counter.top<CreditDialog>();
-    QTRY_VERIFY_WITH_TIMEOUT(!card->brandTiles().isEmpty(), stepTimeoutMs);
-    QTest::mouseClick(card->brandTiles().constFirst(), Qt::LeftButton);
-    QTest::keyClicks(card->nsuField(), u"004512"_s);
-    QTest::mouseClick(card->confirmButton(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(counter.top<SalesModal>(), payment, stepTimeoutMs);
-    QTest::mouseClick(payment->finishButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(counter.overlays().top() &&
-                                 counter.overlays().top()->card()->objectName() == u"successCard"_s,
-                             stepTimeoutMs);
 }
 
 // "POSIÇÃO DO CAIXA" on the new-sale screen.

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -32,7 +33,7 @@ const QColor detailsColour(0xFF9E9E9E);
 const QColor questionColour(0xFF2196F3);
 const QColor primaryColour = QColor::fromRgba(TarvikPDV::primaryColor);
 const QColor disabledColour = QColor::fromRgba(TarvikPDV::disabledColor);
-constexpr int headerHeight = 44;
+constexpr int headerHeight = 56;
 constexpr int signSize = 20;
 constexpr double confirmationShare = 0.3;
 
@@ -60,12 +61,25 @@ QIcon signHeading()
     return QIcon(both);
 }
 
+// The header draws its icons at the small icon size; the sign column's heading is two signs high.
+class SignHeadingStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_SmallIconSize)
+            return 2 * signSize;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 QWidget *leftAligned(QWidget *widget)
 {
     auto *cell = new QWidget;
     auto *layout = new QHBoxLayout(cell);
     layout->setContentsMargins(4, 0, 4, 0);
-    layout->addWidget(widget);
+    layout->addWidget(widget, 0, Qt::AlignVCenter);
     layout->addStretch(1);
     return cell;
 }
@@ -119,7 +133,9 @@ EntriesListView::EntriesListView(QWidget *parent)
     ui::styleListTable(m_table, headers(), headerHeight, rowHeight);
     auto *signItem = new QTableWidgetItem(signHeading(), QString());
     m_table->setHorizontalHeaderItem(signColumn, signItem);
-    m_table->horizontalHeader()->setIconSize(QSize(signSize, 2 * signSize));
+    auto *headingStyle = new SignHeadingStyle;
+    headingStyle->setParent(m_table->horizontalHeader());
+    m_table->horizontalHeader()->setStyle(headingStyle);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
