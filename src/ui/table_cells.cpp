@@ -1,5 +1,6 @@
 #include "table_cells.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStringList>
@@ -38,6 +39,16 @@ QLabel *tableTextCell(const QString &text)
     label->setObjectName(QStringLiteral("cellText"));
     label->setContentsMargins(4, 0, 4, 0);
     return label;
+}
+
+QWidget *tableCellAtStart(QWidget *widget)
+{
+    auto *cell = new QWidget;
+    auto *layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->addWidget(widget, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    return cell;
 }
 
 QToolButton *tableIconButton(const QIcon &icon, const QString &name, const QString &tip)

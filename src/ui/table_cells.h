@@ -7,6 +7,7 @@
 class QLabel;
 class QTableWidget;
 class QToolButton;
+class QWidget;
 
 namespace pdv::ui {
 
@@ -21,6 +22,9 @@ void styleListTable(QTableWidget *table, const QStringList &headers, int headerH
 
 // A text cell of a list, named "cellText" for tests, with a little room at its sides.
 QLabel *tableTextCell(const QString &text);
+
+// A cell that holds `widget` at its start, centred in the row's height.
+QWidget *tableCellAtStart(QWidget *widget);
 
 // A flat icon button of a list's action cell, named for tests, with a tip and a hand cursor.
 QToolButton *tableIconButton(const QIcon &icon, const QString &name, const QString &tip);

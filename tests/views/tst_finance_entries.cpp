@@ -2,12 +2,12 @@
 #include "app/views/entries/entry.h"
 #include "app/views/entries/filter_date.h"
 #include "app/views/sales/sales_info.h"
+#include "support/date_picker.h"
 #include "support/fixtures.h"
 #include "support/signed_in_store.h"
 #include "support/ui_test_environment.h"
 #include "ui/feedback.h"
 
-#include <QCalendarWidget>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -115,25 +115,6 @@ void tapIn(const QTableWidget *table, int row, int columnIndex)
 QPushButton *dateButton(const Entry *page)
 {
     return page->findChild<QPushButton *>(u"entriesDateButton"_s);
-}
-
-// Answers the picker on top: OK on day, or CANCELAR when day is not valid.
-bool pick(testing::UiTestEnvironment &env, QDate expectedInitial, QDate day)
-{
-    ui::AlertDialog *picker = env.topDialog();
-    if (!picker || picker->objectName() != u"datePicker"_s)
-        return false;
-    auto *calendar = picker->findChild<QCalendarWidget *>(u"datePickerCalendar"_s);
-    if (!calendar || calendar->selectedDate() != expectedInitial ||
-        calendar->minimumDate() != QDate(2000, 1, 1) ||
-        calendar->maximumDate() != QDate(2100, 1, 1))
-        return false;
-    if (day.isValid())
-        calendar->setSelectedDate(day);
-    QTest::mouseClick(
-        picker->findChild<QPushButton *>(day.isValid() ? u"datePickerOk"_s : u"datePickerCancel"_s),
-        Qt::LeftButton);
-    return true;
 }
 
 QString startDateOf(const FakeBackend::Request &request)
@@ -345,7 +326,7 @@ private slots:
 
         // A dismissed picker changes nothing.
         QTest::mouseClick(dateButton(page), Qt::LeftButton);
-        QVERIFY(pick(env, QDate::currentDate(), QDate()));
+        QVERIFY(testing::answerDatePicker(env, QDate::currentDate(), QDate()));
         QTest::qWait(100);
         QCOMPARE(env.backend.requestsTo("GET", listPath).size(), 1);
         QCOMPARE(dateButton(page)->text(), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
@@ -354,7 +335,7 @@ private slots:
         env.backend.on("GET", listPath, FakeBackend::json(200, otherDay()));
         env.backend.setDelay([](const FakeBackend::Request &) { return 300; });
         QTest::mouseClick(dateButton(page), Qt::LeftButton);
-        QVERIFY(pick(env, QDate::currentDate(), QDate(2024, 6, 9)));
+        QVERIFY(testing::answerDatePicker(env, QDate::currentDate(), QDate(2024, 6, 9)));
         QCOMPARE(dateButton(page)->text(), u"09/06/2024"_s);
         QTRY_COMPARE(env.backend.requestsTo("GET", listPath).size(), 2);
         QCOMPARE(startDateOf(env.backend.lastRequest()), u"2024-06-09 00:00:00.000"_s);
@@ -364,7 +345,7 @@ private slots:
 
         // The day already shown is asked for again.
         QTest::mouseClick(dateButton(page), Qt::LeftButton);
-        QVERIFY(pick(env, QDate(2024, 6, 9), QDate(2024, 6, 9)));
+        QVERIFY(testing::answerDatePicker(env, QDate(2024, 6, 9), QDate(2024, 6, 9)));
         QTRY_COMPARE(env.backend.requestsTo("GET", listPath).size(), 3);
         QCOMPARE(startDateOf(env.backend.lastRequest()), u"2024-06-09 00:00:00.000"_s);
     }
@@ -408,7 +389,7 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, loadFailure);
 
         QTest::mouseClick(dateButton(page), Qt::LeftButton);
-        QVERIFY(pick(env, QDate::currentDate(), QDate(2024, 6, 9)));
+        QVERIFY(testing::answerDatePicker(env, QDate::currentDate(), QDate(2024, 6, 9)));
         QTRY_COMPARE(env.backend.requestsTo("GET", listPath).size(), 2);
         // Long enough for both answers to have come.
         QTest::qWait(firstDelay + 300);

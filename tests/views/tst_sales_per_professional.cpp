@@ -2,11 +2,11 @@
 #include "app/views/report/sale_professional_list_view.h"
 #include "app/views/report/sales.h"
 #include "app/widgets/filter_date_page.h"
+#include "support/date_picker.h"
 #include "support/fixtures.h"
 #include "support/signed_in_store.h"
 #include "support/ui_test_environment.h"
 
-#include <QCalendarWidget>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -100,25 +100,6 @@ QString buttonText(const Sales *page, const QString &name)
 {
     const auto *button = page->filter()->findChild<QPushButton *>(name);
     return button ? button->text() : u"(no button)"_s;
-}
-
-// Taps a date of the filter and answers the picker that opens: OK on day, or CANCELAR when day
-// is not valid. Fails when no picker opens at the expected day.
-bool pick(testing::UiTestEnvironment &env, QDate expectedInitial, QDate day)
-{
-    ui::AlertDialog *picker = env.topDialog();
-    if (!picker || picker->objectName() != u"datePicker"_s)
-        return false;
-    auto *calendar = picker->findChild<QCalendarWidget *>(u"datePickerCalendar"_s);
-    if (!calendar || calendar->selectedDate() != expectedInitial ||
-        calendar->minimumDate() != QDate(2000, 1, 1) ||
-        calendar->maximumDate() != QDate(2100, 1, 1))
-        return false;
-    if (day.isValid())
-        calendar->setSelectedDate(day);
-    const QString button = day.isValid() ? u"datePickerOk"_s : u"datePickerCancel"_s;
-    QTest::mouseClick(picker->findChild<QPushButton *>(button), Qt::LeftButton);
-    return true;
 }
 
 void tap(Sales *page, const QString &name)
@@ -236,13 +217,13 @@ private slots:
 
         if (start.isValid()) {
             tap(page, u"rangeStart"_s);
-            QVERIFY(pick(env, today, start));
+            QVERIFY(testing::answerDatePicker(env, today, start));
             // The end picker follows at once, opened at the end still shown.
             QCOMPARE(buttonText(page, u"rangeStart"_s), start.toString(u"dd/MM/yyyy"_s));
         } else {
             tap(page, u"rangeEnd"_s);
         }
-        QVERIFY(pick(env, today, end));
+        QVERIFY(testing::answerDatePicker(env, today, end));
         QTRY_VERIFY(!env.topDialog());
 
         QCOMPARE(buttonText(page, u"rangeStart"_s), shownStart.toString(u"dd/MM/yyyy"_s));
@@ -420,7 +401,8 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, loadFailure);
 
         tap(page, u"rangeEnd"_s);
-        QVERIFY(pick(env, page->filter()->selectedEndDate(), QDate(2024, 3, 31)));
+        QVERIFY(
+            testing::answerDatePicker(env, page->filter()->selectedEndDate(), QDate(2024, 3, 31)));
         QTRY_COMPARE(reportRequests(env.backend).size(), 2);
         QTest::qWait(std::max(firstDelay, secondDelay) + 300);
 

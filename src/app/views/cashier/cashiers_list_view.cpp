@@ -15,7 +15,6 @@
 #include "ui/table_cells.h"
 
 #include <QDebug>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -57,16 +56,6 @@ QString amountText(const std::optional<QString> &text)
 {
     const std::optional<Money> amount = text ? Money::fromText(*text) : std::nullopt;
     return QStringLiteral("R$") + amount.value_or(Money()).currencyTextWithoutSymbol();
-}
-
-QWidget *buttonCell(QToolButton *button)
-{
-    auto *cell = new QWidget;
-    auto *layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(button);
-    layout->addStretch(1);
-    return cell;
 }
 
 QCoro::Task<> showDetails(QPointer<QWidget> context, qint64 cashierId)
@@ -191,7 +180,7 @@ private:
             if (context)
                 showReopenConfirmation(context);
         });
-        return buttonCell(button);
+        return ui::tableCellAtStart(button);
     }
 
     QWidget *detailsCell(const Cashier &cashier) const
@@ -206,7 +195,7 @@ private:
             if (id)
                 showDetails(context, *id);
         });
-        return buttonCell(button);
+        return ui::tableCellAtStart(button);
     }
 
     QList<Cashier> m_cashiers;

@@ -12,7 +12,6 @@
 #include "ui/overlay_host.h"
 #include "ui/table_cells.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -74,16 +73,6 @@ public:
     }
 };
 
-QWidget *leftAligned(QWidget *widget)
-{
-    auto *cell = new QWidget;
-    auto *layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(4, 0, 4, 0);
-    layout->addWidget(widget, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
-    return cell;
-}
-
 QLabel *signCell(bool moneyIn)
 {
     auto *label = new QLabel;
@@ -111,7 +100,7 @@ QWidget *cashierBadge(bool open)
     badge->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; "
                                         "background: %1; border-radius: 4px; padding: 2px 8px; }")
                              .arg((open ? moneyInColour : moneyOutColour).name()));
-    return leftAligned(badge);
+    return ui::tableCellAtStart(badge);
 }
 
 void openSale(QWidget *context, const std::optional<qint64> &saleId)
@@ -168,7 +157,7 @@ void EntriesListView::addRow(const Entries &entry)
     related->setFlat(true);
     related->setCursor(Qt::PointingHandCursor);
     related->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; }"));
-    m_table->setCellWidget(at, relatedColumn, leftAligned(related));
+    m_table->setCellWidget(at, relatedColumn, ui::tableCellAtStart(related));
 
     m_table->setCellWidget(at, cashierColumn, cashierBadge(row.openRegister));
     m_table->setCellWidget(at, createdByColumn, ui::tableTextCell(row.createdBy));
@@ -181,14 +170,14 @@ void EntriesListView::addRow(const Entries &entry)
             ui::tableIconButton(salesIcon(SalesGlyph::Search, detailsColour, ui::tableIconSize),
                                 QStringLiteral("entryDetailsButton"), QStringLiteral("Detalhes"));
         connect(details, &QToolButton::clicked, this, [this, saleId] { openSale(this, saleId); });
-        m_table->setCellWidget(at, actionColumn, leftAligned(details));
+        m_table->setCellWidget(at, actionColumn, ui::tableCellAtStart(details));
     } else if (row.action == EntryRow::Action::Delete && row.entryId) {
         QToolButton *remove =
             ui::tableIconButton(ui::icon(ui::Glyph::Close, moneyOutColour),
                                 QStringLiteral("deleteEntryButton"), QStringLiteral("Excluir"));
         const qint64 entryId = *row.entryId;
         connect(remove, &QToolButton::clicked, this, [this, entryId] { askToDelete(entryId); });
-        m_table->setCellWidget(at, actionColumn, leftAligned(remove));
+        m_table->setCellWidget(at, actionColumn, ui::tableCellAtStart(remove));
     }
 }
 

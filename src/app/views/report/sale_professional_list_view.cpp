@@ -5,7 +5,6 @@
 #include "details_modal.h"
 #include "ui/table_cells.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 
@@ -92,12 +91,7 @@ QWidget *SaleProfessionalListView::detailsCell(const SalePerProfessional &sale, 
     const QJsonArray payments = sale.payments;
     connect(button, &QToolButton::clicked, button,
             [payments, name] { DetailsModal::open(payments, name); });
-    auto *cell = new QWidget;
-    auto *layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(button);
-    layout->addStretch(1);
-    return cell;
+    return ui::tableCellAtStart(button);
 }
 
 } // namespace pdv
