@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QTableWidget>
@@ -197,7 +196,6 @@ void EntriesListView::askToDelete(qint64 entryId)
     auto *dialog = new ui::AlertDialog(QString());
     dialog->setObjectName(QStringLiteral("deleteEntryConfirmation"));
     dialog->setFixedWidth(int(window()->width() * confirmationShare));
-    dialog->setStyleSheet(QStringLiteral("QFrame#deleteEntryConfirmation { background: white; }"));
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
