@@ -351,7 +351,7 @@ void CatalogueModelsTest::readsTheProductList()
     QCOMPARE(coffee.captureWeightOnScale, true);
     QCOMPARE(coffee.name, u"Café em grãos torra média (kg)"_s);
     QCOMPARE(coffee.amount, u"64.90"_s);
-    QCOMPARE(coffee.photos, u"https://cdn.tarvik.com.br/products/207.jpg"_s);
+    QCOMPARE(coffee.photos, u"http://127.0.0.1:1/products/207.jpg"_s);
     QCOMPARE(coffee.cfop, u"5102"_s);
     QCOMPARE(coffee.ncmId, u"09012100"_s);
     QCOMPARE(coffee.csosnId, u"102"_s);
@@ -390,7 +390,7 @@ void CatalogueModelsTest::readsTheServiceList()
 
     QCOMPARE(services[0].id, 31);
     QVERIFY(!services[0].courtesyId.has_value());
-    QCOMPARE(services[0].photoUrl, u"https://cdn.tarvik.com.br/services/31.jpg"_s);
+    QCOMPARE(services[0].photoUrl, u"http://127.0.0.1:1/services/31.jpg"_s);
 }
 
 void CatalogueModelsTest::readsTheStaffList()
