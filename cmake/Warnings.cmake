@@ -1,6 +1,12 @@
-# Every target of the project compiles with these warnings, and warnings are errors.
+# Every target of the project compiles with these warnings. They are errors only where the build
+# asks for it (CI does): a compiler newer or older than ours may warn where ours does not, and
+# must not refuse a correct program for it.
+option(PDV_WERROR "Treat the project's warnings as errors" OFF)
+
+set(PDV_WARNING_FLAGS
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+    -Woverloaded-virtual -Wconversion -Wsign-conversion -Wformat=2)
+
 add_library(pdv_warnings INTERFACE)
 target_compile_options(pdv_warnings INTERFACE
-    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-    -Woverloaded-virtual -Wconversion -Wsign-conversion -Wformat=2
-    -Werror)
+    ${PDV_WARNING_FLAGS} $<$<BOOL:${PDV_WERROR}>:-Werror>)
