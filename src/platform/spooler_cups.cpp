@@ -7,20 +7,29 @@
 #include <sys/socket.h>
 
 namespace pdv::platform {
+
+// A connection to the scheduler, closed with its owner. Named outside the unnamed namespace
+// below: the spooler's jobs hold one.
+struct CupsHttpClose
+{
+    void operator()(http_t *http) const { httpClose(http); }
+};
+using CupsConnection = std::unique_ptr<http_t, CupsHttpClose>;
+
 namespace {
 
 constexpr int connectTimeoutMs = 30000;
 
-struct HttpClose
+CupsConnection connectToScheduler()
 {
-    void operator()(http_t *http) const { httpClose(http); }
-};
-using Connection = std::unique_ptr<http_t, HttpClose>;
+    return CupsConnection(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                                       cupsEncryption(), 1, connectTimeoutMs, nullptr));
+}
 
-Connection connectToScheduler()
+// The spooler reports the IPP status as its error code.
+std::uint32_t code(ipp_status_t status)
 {
-    return Connection(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                   connectTimeoutMs, nullptr));
+    return static_cast<std::uint32_t>(status);
 }
 
 bool succeeded(ipp_status_t status)
@@ -53,7 +62,7 @@ bool queueExists(http_t *http, const std::string &queue)
 struct CupsSpooler::Job
 {
     std::string queue;
-    Connection http;
+    CupsConnection http;
     int id = 0;
     bool documentOpen = false;
 };
@@ -84,10 +93,10 @@ std::uint32_t CupsSpooler::cancel(Job &job)
 {
     job.http.reset();
     job.documentOpen = false;
-    const Connection http = connectToScheduler();
+    const CupsConnection http = connectToScheduler();
     if (!http)
         return IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-    return cupsCancelJob2(http.get(), job.queue.c_str(), job.id, 0);
+    return code(cupsCancelJob2(http.get(), job.queue.c_str(), job.id, 0));
 }
 
 int CupsSpooler::open(const std::u16string &printerName, SpoolerHandle &handle)
@@ -98,7 +107,7 @@ int CupsSpooler::open(const std::u16string &printerName, SpoolerHandle &handle)
     if (!job->http)
         return fail(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
     if (!queueExists(job->http.get(), job->queue))
-        return fail(cupsLastError());
+        return fail(code(cupsLastError()));
     handle = static_cast<SpoolerHandle>(++m_lastHandle);
     m_jobs.emplace(handle, std::move(job));
     m_lastError = IPP_STATUS_OK;
@@ -116,14 +125,14 @@ std::uint32_t CupsSpooler::startDocument(SpoolerHandle handle, const std::u16str
     const std::string title = utf8(documentName);
     const int id = cupsCreateJob(job->http.get(), job->queue.c_str(), title.c_str(), 0, nullptr);
     if (id <= 0)
-        return static_cast<std::uint32_t>(fail(cupsLastError()));
+        return static_cast<std::uint32_t>(fail(code(cupsLastError())));
     job->id = id;
     if (cupsStartDocument(job->http.get(), job->queue.c_str(), id, title.c_str(), CUPS_FORMAT_RAW,
                           1) != HTTP_STATUS_CONTINUE) {
         const ipp_status_t error = cupsLastError();
         // A job without a document would wait in the queue until the scheduler gives up on it.
         cancel(*job);
-        return static_cast<std::uint32_t>(fail(error));
+        return static_cast<std::uint32_t>(fail(code(error)));
     }
     job->documentOpen = true;
     m_lastError = IPP_STATUS_OK;
@@ -147,7 +156,7 @@ int CupsSpooler::write(SpoolerHandle handle, std::span<const std::byte> bytes, s
         return fail(IPP_STATUS_ERROR_NOT_POSSIBLE);
     if (cupsWriteRequestData(job->http.get(), reinterpret_cast<const char *>(bytes.data()),
                              bytes.size()) != HTTP_STATUS_CONTINUE)
-        return fail(cupsLastError());
+        return fail(code(cupsLastError()));
     written = bytes.size();
     m_lastError = IPP_STATUS_OK;
     return 1;
@@ -166,8 +175,8 @@ int CupsSpooler::endDocument(SpoolerHandle handle)
     job->documentOpen = false;
     const ipp_status_t status = cupsFinishDocument(job->http.get(), job->queue.c_str());
     if (!succeeded(status))
-        return fail(status);
-    m_lastError = status;
+        return fail(code(status));
+    m_lastError = code(status);
     return 1;
 }
 

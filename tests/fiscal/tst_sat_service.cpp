@@ -161,7 +161,7 @@ private slots:
 
     void acceptsOnlyPlainModelNames_data()
     {
-        QTest::addColumn<std::optional<QString>>("model");
+        QTest::addColumn<std::optional<QString>>("name");
         QTest::addColumn<bool>("accepted");
 
         QTest::newRow("maker name") << std::optional<QString>(u"DIMEP"_s) << true;
@@ -183,14 +183,14 @@ private slots:
 
     void acceptsOnlyPlainModelNames()
     {
-        QFETCH(std::optional<QString>, model);
+        QFETCH(std::optional<QString>, name);
         QFETCH(bool, accepted);
-        QCOMPARE(SatLibrary::isAcceptableModel(model), accepted);
+        QCOMPARE(SatLibrary::isAcceptableModel(name), accepted);
     }
 
     void failsWithTheFileNotFoundText_data()
     {
-        QTest::addColumn<std::optional<QString>>("model");
+        QTest::addColumn<std::optional<QString>>("name");
         QTest::addColumn<QString>("file");
 
         QTest::newRow("absent model") << std::optional<QString>() << u"/dlls/SAT_.so"_s;
@@ -207,11 +207,11 @@ private slots:
 
     void failsWithTheFileNotFoundText()
     {
-        QFETCH(std::optional<QString>, model);
+        QFETCH(std::optional<QString>, name);
         QFETCH(QString, file);
         QString message;
         try {
-            SatService sat(model);
+            SatService sat(name);
         } catch (const SatLibraryError &error) {
             message = QString::fromUtf8(error.what());
         }

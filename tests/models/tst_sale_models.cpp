@@ -583,13 +583,14 @@ void SaleModelsTest::adapterReadsOnlyAnEmptyPaymentList_data()
     QTest::addColumn<StoreValue>("stored");
     QTest::addColumn<bool>("reads");
 
+    const SalePayment payment;
     QTest::newRow("empty list") << StoreValue(StoreList()) << true;
     QTest::newRow("empty text list") << StoreValue(QStringList()) << true;
     QTest::newRow("list of maps") << StoreValue::fromJson(
                                          QJsonArray{QJsonObject{{"amount"_L1, u"10.00"_s}}})
                                   << false;
     QTest::newRow("list of records")
-        << StoreValue(StoreList{StoreValue(storage::StoreRecord::of(SalePayment()))}) << false;
+        << StoreValue(StoreList{StoreValue(storage::StoreRecord::of(payment))}) << false;
     QTest::newRow("null") << StoreValue() << false;
     QTest::newRow("text") << StoreValue(u"Dinheiro"_s) << false;
 }
