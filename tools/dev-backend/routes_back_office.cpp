@@ -14,11 +14,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QJsonValue orNull(const std::optional<qint64> &value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
 // --- appointments
 
 QJsonObject renderAppointment(const DevBackendState &state, const QJsonObject &appointment)

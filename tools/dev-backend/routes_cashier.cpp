@@ -106,12 +106,6 @@ QJsonValue amountOrNull(const QJsonObject &record, QLatin1StringView key)
                                         : QJsonValue(QJsonValue::Null);
 }
 
-QJsonValue timeOrNull(const QJsonObject &record, QLatin1StringView key)
-{
-    return record.value(key).isDouble() ? QJsonValue(timestampText(record.value(key).toInteger()))
-                                        : QJsonValue(QJsonValue::Null);
-}
-
 Reply check(Context &context)
 {
     const std::optional<QJsonObject> cashier = openCashier(context);

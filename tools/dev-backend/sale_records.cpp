@@ -10,22 +10,10 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QJsonValue orNull(const std::optional<qint64> &value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
 QJsonValue textOrNull(const QJsonObject &record, QLatin1StringView key)
 {
     const QJsonValue value = record.value(key);
     return value.isString() ? value : QJsonValue(QJsonValue::Null);
-}
-
-QJsonValue timeOrNull(const QJsonObject &record, QLatin1StringView key)
-{
-    const QJsonValue value = record.value(key);
-    return value.isDouble() ? QJsonValue(timestampText(value.toInteger()))
-                            : QJsonValue(QJsonValue::Null);
 }
 
 QString digitsOf(const QString &text)

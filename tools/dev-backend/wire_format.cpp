@@ -70,6 +70,18 @@ QString timestampText(qint64 msecsSinceEpoch)
     return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
 }
 
+QJsonValue timeOrNull(const QJsonObject &record, QLatin1StringView key)
+{
+    const QJsonValue value = record.value(key);
+    return value.isDouble() ? QJsonValue(timestampText(value.toInteger()))
+                            : QJsonValue(QJsonValue::Null);
+}
+
+QJsonValue orNull(const std::optional<qint64> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
 QString utcText(qint64 msecsSinceEpoch)
 {
     return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC).toString(Qt::ISODateWithMs);

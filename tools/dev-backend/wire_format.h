@@ -44,6 +44,10 @@ double amountNumber(qint64 cents);
 // The backend's timestamp: local wall-clock time with the local offset,
 // "2024-03-05T14:30:00.000-03:00".
 QString timestampText(qint64 msecsSinceEpoch);
+// The stored instant under key as a timestamp text, or null when there is none.
+QJsonValue timeOrNull(const QJsonObject &record, QLatin1StringView key);
+// The id, or null.
+QJsonValue orNull(const std::optional<qint64> &value);
 // An instant in UTC, "2024-03-12T16:30:00.000Z".
 QString utcText(qint64 msecsSinceEpoch);
 // The plain or ISO date-time text the client sends ("2024-05-03 14:07:09.125", "T" in place

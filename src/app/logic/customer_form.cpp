@@ -1,23 +1,15 @@
 #include "customer_form.h"
 
+#include "masked_text.h"
 #include "text_folding.h"
 
 namespace pdv {
-
-namespace {
-
-bool isDigit(QChar character)
-{
-    return character >= u'0' && character <= u'9';
-}
-
-} // namespace
 
 QString digitsOf(const QString &text)
 {
     QString digits;
     for (const QChar character : text) {
-        if (isDigit(character))
+        if (isAsciiDigit(character))
             digits.append(character);
     }
     return digits;

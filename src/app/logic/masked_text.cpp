@@ -6,11 +6,6 @@ namespace {
 
 constexpr QChar slot = u'#';
 
-bool isDigit(QChar character)
-{
-    return character >= u'0' && character <= u'9';
-}
-
 template <class Accepts> QString fill(const QString &mask, const QString &text, Accepts accepts)
 {
     QString result;
@@ -34,9 +29,14 @@ template <class Accepts> QString fill(const QString &mask, const QString &text, 
 
 } // namespace
 
+bool isAsciiDigit(QChar character)
+{
+    return character >= u'0' && character <= u'9';
+}
+
 QString maskedText(const QString &mask, const QString &text)
 {
-    return fill(mask, text, isDigit);
+    return fill(mask, text, isAsciiDigit);
 }
 
 QString placedText(const QString &mask, const QString &text)
@@ -49,13 +49,13 @@ MaskedEdit maskedEdit(const QString &mask, const QString &edited, qsizetype care
     const QString text = maskedText(mask, edited);
     qsizetype digitsBeforeCaret = 0;
     for (qsizetype index = 0; index < std::min(caret, edited.size()); ++index) {
-        if (isDigit(edited.at(index)))
+        if (isAsciiDigit(edited.at(index)))
             ++digitsBeforeCaret;
     }
     // After the same digit as before; the digits dropped beyond the mask put it at the end.
     qsizetype position = 0;
     for (qsizetype seen = 0; position < text.size() && seen < digitsBeforeCaret; ++position) {
-        if (isDigit(text.at(position)))
+        if (isAsciiDigit(text.at(position)))
             ++seen;
     }
     return MaskedEdit{text, position};
@@ -63,7 +63,7 @@ MaskedEdit maskedEdit(const QString &mask, const QString &edited, qsizetype care
 
 bool isMaskLiteral(QChar character)
 {
-    return !isDigit(character);
+    return !isAsciiDigit(character);
 }
 
 } // namespace pdv

@@ -200,4 +200,12 @@ QJsonValue orNull(const std::optional<QDateTime> &value)
     return value ? QJsonValue(value->toString(Qt::ISODateWithMs)) : QJsonValue(QJsonValue::Null);
 }
 
+QJsonArray arrayOf(const QList<QJsonObject> &maps)
+{
+    QJsonArray array;
+    for (const QJsonObject &map : maps)
+        array.append(map);
+    return array;
+}
+
 } // namespace pdv::json

@@ -83,5 +83,7 @@ template <class T> QJsonValue orNull(const std::optional<T> &value)
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
 QJsonValue orNull(const std::optional<QDateTime> &value);
+// A list of maps as the JSON array of its elements.
+QJsonArray arrayOf(const QList<QJsonObject> &maps);
 
 } // namespace pdv::json

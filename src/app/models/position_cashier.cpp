@@ -23,14 +23,6 @@ QList<QJsonObject> mapsFrom(const QJsonObject &json, QLatin1StringView key)
     return maps;
 }
 
-QJsonArray arrayOf(const QList<QJsonObject> &maps)
-{
-    QJsonArray array;
-    for (const QJsonObject &map : maps)
-        array.append(map);
-    return array;
-}
-
 } // namespace
 
 PositionCashier PositionCashier::fromJson(const QJsonObject &json)
@@ -69,7 +61,7 @@ QJsonObject PositionCashier::toJson() const
         {"closing"_L1, closing},
         {"deposit"_L1, deposit},
         {"note"_L1, json::orNull(note)},
-        {"payments"_L1, arrayOf(payments)},
+        {"payments"_L1, json::arrayOf(payments)},
         {"created_at"_L1, json::orNull(createdAt)},
         {"updated_at"_L1, json::orNull(updatedAt)},
         {"closed_at"_L1, json::orNull(closedAt)},

@@ -8,18 +8,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace pdv {
 
-namespace {
-
-QJsonArray arrayOf(const QList<QJsonObject> &maps)
-{
-    QJsonArray array;
-    for (const QJsonObject &map : maps)
-        array.append(map);
-    return array;
-}
-
-} // namespace
-
 ShowCashier::ShowCashier(Values values)
     : debits(std::move(values.debits))
     , complements(std::move(values.complements))
@@ -31,10 +19,13 @@ ShowCashier::ShowCashier(Values values)
 QJsonObject ShowCashier::toJson() const
 {
     return {
-        {"debits"_L1, json::orNull(debits)},   {"complements"_L1, json::orNull(complements)},
-        {"pickups"_L1, json::orNull(pickups)}, {"created_at"_L1, createdAt},
-        {"updated_at"_L1, updatedAt},          {"cashier"_L1, arrayOf(cashier)},
-        {"payments"_L1, arrayOf(payments)},
+        {"debits"_L1, json::orNull(debits)},
+        {"complements"_L1, json::orNull(complements)},
+        {"pickups"_L1, json::orNull(pickups)},
+        {"created_at"_L1, createdAt},
+        {"updated_at"_L1, updatedAt},
+        {"cashier"_L1, json::arrayOf(cashier)},
+        {"payments"_L1, json::arrayOf(payments)},
     };
 }
 

@@ -4,25 +4,16 @@
 
 namespace pdv {
 
-namespace {
-
-storage::StoreValue textField(const QString &value)
-{
-    return records::field(std::optional<QString>(value));
-}
-
-} // namespace
-
 storage::RecordFields EntriesCashierAdapter::writeRecord(const EntriesCashier &line) const
 {
     return {
         {0, records::field(line.id)},
         {1, records::field(line.saleId)},
-        {2, textField(line.amount)},
+        {2, records::textField(line.amount)},
         {3, records::field(line.category)},
         {4, records::field(line.paymentMethod)},
         {5, records::field(line.charged)},
-        {6, textField(line.description)},
+        {6, records::textField(line.description)},
         {7, records::field(line.operation)},
         {8, records::field(line.isSale)},
         {9, records::field(line.canDelete)},

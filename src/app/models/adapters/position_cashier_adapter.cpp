@@ -6,11 +6,6 @@ namespace pdv {
 
 namespace {
 
-storage::StoreValue textField(const QString &value)
-{
-    return records::field(std::optional<QString>(value));
-}
-
 // The amounts that always hold a text keep their default when the record has none.
 QString textOr(const storage::RecordFieldMap &fields, quint8 index, const QString &fallback)
 {
@@ -24,14 +19,10 @@ QString textOr(const storage::RecordFieldMap &fields, quint8 index, const QStrin
 storage::RecordFields PositionCashierAdapter::writeRecord(const PositionCashier &position) const
 {
     return {
-        {0, records::field(position.id)},
-        {1, records::field(position.openedBy)},
-        {2, records::field(position.startAmount)},
-        {3, records::field(position.outgoing)},
-        {4, textField(position.pickup)},
-        {5, records::field(position.complement)},
-        {6, textField(position.total)},
-        {7, textField(position.endAmount)},
+        {0, records::field(position.id)},          {1, records::field(position.openedBy)},
+        {2, records::field(position.startAmount)}, {3, records::field(position.outgoing)},
+        {4, records::textField(position.pickup)},  {5, records::field(position.complement)},
+        {6, records::textField(position.total)},   {7, records::textField(position.endAmount)},
         {8, records::field(position.payments)},
     };
 }

@@ -69,6 +69,11 @@ StoreValue field(const std::optional<QString> &value)
     return value ? StoreValue(*value) : StoreValue();
 }
 
+StoreValue textField(const QString &value)
+{
+    return StoreValue(value);
+}
+
 StoreValue field(const std::optional<bool> &value)
 {
     return value ? StoreValue(*value) : StoreValue();

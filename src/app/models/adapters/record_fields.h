@@ -22,6 +22,8 @@ using storage::StoreValue;
 StoreValue field(const std::optional<qint64> &value);
 StoreValue field(const std::optional<double> &value);
 StoreValue field(const std::optional<QString> &value);
+// A text the model always holds.
+StoreValue textField(const QString &value);
 StoreValue field(const std::optional<bool> &value);
 StoreValue field(const std::optional<QDateTime> &value);
 StoreValue field(const QList<QJsonObject> &maps);

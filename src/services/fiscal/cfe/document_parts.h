@@ -11,6 +11,10 @@
 // What the CF-e sale document and the order-receipt document build alike.
 namespace pdv::documents {
 
+// The version of the CF-e layout both follow, and the amount they write for nothing.
+inline const QString layoutVersion = QStringLiteral("0.07");
+inline const QString zeroAmount = QStringLiteral("0.00");
+
 QString digitsOf(const QString &text);
 // A value, or an absent node (an empty element) when there is none.
 QVariant orAbsent(const std::optional<QString> &value);

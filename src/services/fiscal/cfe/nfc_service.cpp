@@ -22,9 +22,7 @@ namespace {
 using Xml = XmlParserService;
 using namespace documents;
 
-const QString layoutVersion = u"0.07"_s;
 const QString cashRegisterNumber = u"001"_s;
-const QString zeroAmount = u"0.00"_s;
 const QString productType = u"Product"_s;
 
 // Who issues the document: the software house, the application's signature and the emitter.

@@ -19,8 +19,6 @@ namespace {
 using Xml = XmlParserService;
 using namespace documents;
 
-const QString layoutVersion = u"0.07"_s;
-const QString zeroAmount = u"0.00"_s;
 // The company a unit outside production prints, beside the SAT test CNPJ and IE.
 const QString testCompany = u"TARVIK"_s;
 const QString otherPayment = u"Outros"_s;
