@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Compiles the Windows side of the platform layer against the Win32 headers of mingw-w64, with
+# the project's warnings as errors: 64-bit for every file, and 32-bit for the SAT library loading
+# in both of its calling conventions. Syntax only: nothing is linked or run.
+#   windows_branches.sh SOURCE_DIR QT_INCLUDE_DIR WARNING_FLAG...
+set -euo pipefail
+source_dir="$1"
+qt="$2"
+shift 2
+
+flags=(-std=c++20 -fsyntax-only "$@" -Werror -I"$source_dir/src"
+       -isystem "$qt" -isystem "$qt/QtCore" -isystem "$qt/QtGui" -isystem "$qt/QtWidgets")
+
+check() {
+    local compiler="$1"
+    shift
+    if ! command -v "$compiler" >/dev/null; then
+        echo "$compiler is missing (Debian packages g++-mingw-w64-x86-64 and g++-mingw-w64-i686)" >&2
+        exit 1
+    fi
+    echo "$compiler $*"
+    "$compiler" "${flags[@]}" "$@"
+}
+
+for file in disk_sync file_lock sat_library spooler spooler_win32 window_control; do
+    check x86_64-w64-mingw32-g++ "$source_dir/src/platform/$file.cpp"
+done
+check i686-w64-mingw32-g++ "$source_dir/src/platform/sat_library.cpp"
+check i686-w64-mingw32-g++ -DPDV_SAT_STDCALL "$source_dir/src/platform/sat_library.cpp"
