@@ -29,6 +29,8 @@ if(PDV_PRECOMPILED_HEADERS)
         PRIVATE Qt6::Widgets Qt6::Network QCoro6::Core pdv_warnings)
     target_precompile_headers(pdv_precompiled_widgets
         PRIVATE ${pdv_core_headers} ${pdv_widgets_headers})
+    # Their one source is empty: nothing to moc.
+    set_target_properties(pdv_precompiled_core pdv_precompiled_widgets PROPERTIES AUTOMOC OFF)
 endif()
 
 # Compiles a target with the precompiled Qt headers, "core" or "widgets". The file of the moc
