@@ -33,19 +33,10 @@ if(PDV_PRECOMPILED_HEADERS)
     set_target_properties(pdv_precompiled_core pdv_precompiled_widgets PROPERTIES AUTOMOC OFF)
 endif()
 
-# Compiles a target with the precompiled Qt headers, "core" or "widgets". The file of the moc
-# output that a test program includes in its own source stays without them: it is empty.
+# Compiles a target with the precompiled Qt headers, "core" or "widgets".
 function(pdv_use_precompiled_headers target kind)
-    if(NOT PDV_PRECOMPILED_HEADERS)
-        return()
-    endif()
-    target_precompile_headers(${target} REUSE_FROM pdv_precompiled_${kind})
-    cmake_parse_arguments(ARG "EMPTY_MOC" "" "" ${ARGN})
-    if(ARG_EMPTY_MOC)
-        set_source_files_properties(
-            ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-            TARGET_DIRECTORY ${target}
-            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    if(PDV_PRECOMPILED_HEADERS)
+        target_precompile_headers(${target} REUSE_FROM pdv_precompiled_${kind})
     endif()
 endfunction()
 
