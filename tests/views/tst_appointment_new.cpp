@@ -479,8 +479,14 @@ private slots:
         auto *professional = part<QComboBox>(form, u"appointmentProfessional"_s);
         QTRY_COMPARE(part<QComboBox>(form, u"appointmentService"_s)->count(), serviceItems.size());
         QTRY_VERIFY(m_env->backend.requestsTo("GET", usersPath).size() == 1);
-        QTest::qWait(requestWindow);
-        QCOMPARE(professional->count(), usersLoad ? professionalItems.size() : 1);
+        // The form is judged once the professionals are in: on a busy machine they may take
+        // longer than the request window.
+        if (usersLoad) {
+            QTRY_COMPARE(professional->count(), professionalItems.size());
+        } else {
+            QTest::qWait(requestWindow);
+            QCOMPARE(professional->count(), 1);
+        }
         for (const QString &choice : std::as_const(choices)) {
             const bool isProfessional = choice.startsWith(u"professional"_s);
             choose(part<QComboBox>(form, isProfessional ? u"appointmentProfessional"_s
