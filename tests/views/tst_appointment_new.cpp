@@ -524,6 +524,10 @@ private slots:
         QVERIFY(m_env->backend.requestsTo(method, path)
                     .first()
                     .body.contains(R"("professional_id":43,)"));
+        // The answer is awaited here: one that failed after the row had ended would put its
+        // error over the next row's form.
+        QTRY_COMPARE(m_env->topDialog() ? m_env->topDialog()->objectName() : QString(),
+                     u"successCard"_s);
     }
 
     void cancellingAndDismissedPickersChangeNothing()
