@@ -1,6 +1,5 @@
 #include "customer_form.h"
 
-#include "masked_text.h"
 #include "text_folding.h"
 
 namespace pdv {

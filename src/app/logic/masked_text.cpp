@@ -1,5 +1,7 @@
 #include "masked_text.h"
 
+#include "text_folding.h"
+
 namespace pdv {
 
 namespace {
@@ -28,11 +30,6 @@ template <class Accepts> QString fill(const QString &mask, const QString &text, 
 }
 
 } // namespace
-
-bool isAsciiDigit(QChar character)
-{
-    return character >= u'0' && character <= u'9';
-}
 
 QString maskedText(const QString &mask, const QString &text)
 {

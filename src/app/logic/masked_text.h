@@ -25,9 +25,6 @@ QString placedText(const QString &mask, const QString &text);
 // again, the caret kept after the same digit it followed.
 MaskedEdit maskedEdit(const QString &mask, const QString &edited, qsizetype caret);
 
-// True for '0' to '9', the only digits a masked field takes.
-bool isAsciiDigit(QChar character);
-
 // True for a character the mask inserts itself, not one the user types.
 bool isMaskLiteral(QChar character);
 

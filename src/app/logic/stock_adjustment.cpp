@@ -1,15 +1,8 @@
 #include "stock_adjustment.h"
 
+#include "text_folding.h"
+
 namespace pdv {
-
-namespace {
-
-bool isAsciiDigit(QChar character)
-{
-    return character >= u'0' && character <= u'9';
-}
-
-} // namespace
 
 AdjustmentMessages checkAdjustment(const QString &quantity, const QString &reason)
 {

@@ -20,4 +20,9 @@ bool sameFoldedText(const QString &first, const QString &second)
     return foldAccents(first) == foldAccents(second);
 }
 
+bool isAsciiDigit(QChar character)
+{
+    return character >= u'0' && character <= u'9';
+}
+
 } // namespace pdv

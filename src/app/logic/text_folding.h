@@ -11,4 +11,7 @@ QString foldAccents(const QString &text);
 
 bool sameFoldedText(const QString &first, const QString &second);
 
+// True for '0' to '9' alone, not for the digits of other scripts that QChar::isDigit takes.
+bool isAsciiDigit(QChar character);
+
 } // namespace pdv
