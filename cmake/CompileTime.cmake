@@ -2,6 +2,13 @@
 # a batch of files at a time, a fast linker for a hundred test programs, and, where asked, less
 # debug information.
 
+# Line tables are enough for a backtrace and a sanitizer's report, and compile in three quarters
+# of the time of full debug information.
+option(PDV_LINE_TABLES_ONLY "Debug information of line tables only (-g1)" OFF)
+if(PDV_LINE_TABLES_ONLY)
+    add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+endif()
+
 # Qt's headers are most of what every file compiles. They are precompiled once for the targets
 # without widgets and once for those with, each in a target of its own that links no more than
 # the headers need: a compiler takes a precompiled header only where every macro it was made
@@ -18,7 +25,7 @@ if(PDV_PRECOMPILED_HEADERS)
         <QFrame> <QHBoxLayout> <QHeaderView> <QLabel> <QLineEdit> <QPainter> <QPushButton>
         <QScrollArea> <QTableWidget> <QToolButton> <QVBoxLayout> <QWidget>)
 
-    file(WRITE ${CMAKE_BINARY_DIR}/precompiled_headers.cpp "")
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/precompiled_headers.cpp CONTENT "")
     add_library(pdv_precompiled_core OBJECT ${CMAKE_BINARY_DIR}/precompiled_headers.cpp)
     target_link_libraries(pdv_precompiled_core
         PRIVATE Qt6::Core Qt6::Network QCoro6::Core pdv_warnings)
@@ -55,11 +62,4 @@ endfunction()
 find_program(PDV_MOLD mold)
 if(PDV_MOLD)
     add_link_options(-fuse-ld=mold)
-endif()
-
-# Line tables are enough for a backtrace and a sanitizer's report, and compile in three quarters
-# of the time of full debug information.
-option(PDV_LINE_TABLES_ONLY "Debug information of line tables only (-g1)" OFF)
-if(PDV_LINE_TABLES_ONLY)
-    add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
 endif()

@@ -7,6 +7,9 @@ set(PDV_WARNING_FLAGS
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
     -Woverloaded-virtual -Wconversion -Wsign-conversion -Wformat=2)
 
+if(PDV_WERROR)
+    list(APPEND PDV_WARNING_FLAGS -Werror)
+endif()
+
 add_library(pdv_warnings INTERFACE)
-target_compile_options(pdv_warnings INTERFACE
-    ${PDV_WARNING_FLAGS} $<$<BOOL:${PDV_WERROR}>:-Werror>)
+target_compile_options(pdv_warnings INTERFACE ${PDV_WARNING_FLAGS})

@@ -8,8 +8,9 @@
 
 namespace pdv::platform {
 
-// A connection to the scheduler, closed with its owner. Named outside the unnamed namespace
-// below: the spooler's jobs hold one.
+// A connection to the scheduler, closed with its owner. The spooler's jobs hold one, so its type
+// has linkage: where this file is compiled in a batch with others, g++ warns about a member of a
+// type from the unnamed namespace (-Wsubobject-linkage).
 struct CupsHttpClose
 {
     void operator()(http_t *http) const { httpClose(http); }

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Compiles the Windows side of the platform layer against the Win32 headers of mingw-w64, with
-# the project's warnings as errors: 64-bit for every file, and 32-bit for the SAT library loading
-# in both of its calling conventions. Syntax only: nothing is linked or run.
-#   windows_branches.sh SOURCE_DIR QT_INCLUDE_DIR WARNING_FLAG...
+# Compiles the platform layer as for Windows, against the Win32 headers of mingw-w64 and with the
+# project's warning flags: 64-bit for every file, and 32-bit for the SAT library loading in both
+# of its calling conventions. Syntax only: nothing is linked or run, and the warnings that need
+# the optimiser are not given.
+# The Qt headers are this machine's: the check is of our code, not of a Windows build of Qt.
+#   windows_branches.sh SOURCE_DIR QT_INCLUDE_DIR CXX_STANDARD WARNING_FLAG...
 set -euo pipefail
 source_dir="$1"
 qt="$2"
-shift 2
+standard="$3"
+shift 3
 
-flags=(-std=c++20 -fsyntax-only "$@" -Werror -I"$source_dir/src"
+flags=(-std=c++"$standard" -fsyntax-only "$@" -I"$source_dir/src"
        -isystem "$qt" -isystem "$qt/QtCore" -isystem "$qt/QtGui" -isystem "$qt/QtWidgets")
 
 check() {
