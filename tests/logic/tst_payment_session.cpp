@@ -24,8 +24,8 @@ Cart cartOf(const QStringList &lines)
         const QStringList parts = line.split(u" x "_s);
         const Quantity quantity = *Quantity::fromText(parts.at(0));
         const bool weighed = quantity.thousandths() % 1000 != 0;
-        cart.addRow({u"Item"_s, quantity, *Money::fromText(parts.at(1)), ++id,
-                     ItemType::Product, 0, Quantity::fromUnits(99), weighed});
+        cart.addRow({u"Item"_s, quantity, *Money::fromText(parts.at(1)), ++id, ItemType::Product, 0,
+                     Quantity::fromUnits(99), weighed});
     }
     return cart;
 }
@@ -86,34 +86,31 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("payments");
         const QStringList cart95{u"1 x 95,00"_s};
-        QTest::newRow("exact cash")
-            << cart95 << QStringList{u"Dinheiro 95,00"_s} << u"0,00"_s << u"0,00"_s << QString()
-            << QStringList{u"1 95 0 ' '"_s};
+        QTest::newRow("exact cash") << cart95 << QStringList{u"Dinheiro 95,00"_s} << u"0,00"_s
+                                    << u"0,00"_s << QString() << QStringList{u"1 95 0 ' '"_s};
         QTest::newRow("cash above what is due gives change on it")
-            << cart95 << QStringList{u"Dinheiro 100,00"_s} << u"-5,00"_s << u"0,00"_s
-            << u"5,00"_s << QStringList{u"1 100 5 ' '"_s};
+            << cart95 << QStringList{u"Dinheiro 100,00"_s} << u"-5,00"_s << u"0,00"_s << u"5,00"_s
+            << QStringList{u"1 100 5 ' '"_s};
         QTest::newRow("a card in three instalments")
             << cart95 << QStringList{u"Cartão de Crédito 95,00 x3"_s} << u"0,00"_s << u"0,00"_s
             << QString() << QStringList{u"3 95 0 '3'"_s};
         QTest::newRow("two methods kept in their order")
-            << cart95 << QStringList{u"Cartão de Débito 50,00"_s, u"Dinheiro 45,00"_s}
-            << u"0,00"_s << u"0,00"_s << QString()
-            << QStringList{u"2 50 0 ' '"_s, u"1 45 0 ' '"_s};
+            << cart95 << QStringList{u"Cartão de Débito 50,00"_s, u"Dinheiro 45,00"_s} << u"0,00"_s
+            << u"0,00"_s << QString() << QStringList{u"2 50 0 ' '"_s, u"1 45 0 ' '"_s};
         QTest::newRow("the change follows a removed payment")
             << cart95
             << QStringList{u"Cartão de Débito 50,00"_s, u"Dinheiro 100,00"_s, u"remove 0"_s}
             << u"-5,00"_s << u"0,00"_s << u"5,00"_s << QStringList{u"1 100 5 ' '"_s};
         QTest::newRow("a removal proposes what is due again")
-            << cart95 << QStringList{u"Dinheiro 95,00"_s, u"remove 0"_s} << u"95,00"_s
-            << u"95,00"_s << QString() << QStringList{};
+            << cart95 << QStringList{u"Dinheiro 95,00"_s, u"remove 0"_s} << u"95,00"_s << u"95,00"_s
+            << QString() << QStringList{};
         QTest::newRow("0,10 and 0,20 pay 0,30 exactly")
-            << QStringList{u"1 x 0,30"_s} << QStringList{u"Pix 0,10"_s, u"Pix 0,20"_s}
-            << u"0,00"_s << u"0,00"_s << QString()
-            << QStringList{u"4 0.1 0 ' '"_s, u"4 0.2 0 ' '"_s};
+            << QStringList{u"1 x 0,30"_s} << QStringList{u"Pix 0,10"_s, u"Pix 0,20"_s} << u"0,00"_s
+            << u"0,00"_s << QString() << QStringList{u"4 0.1 0 ' '"_s, u"4 0.2 0 ' '"_s};
         QTest::newRow("a weighed line is due as shown")
             << QStringList{u"0,345 x 13,00"_s, u"0,125 x 35,80"_s}
-            << QStringList{u"Pix 4,49"_s, u"Dinheiro 4,48"_s} << u"0,00"_s << u"0,00"_s
-            << QString() << QStringList{u"4 4.49 0 ' '"_s, u"1 4.48 0 ' '"_s};
+            << QStringList{u"Pix 4,49"_s, u"Dinheiro 4,48"_s} << u"0,00"_s << u"0,00"_s << QString()
+            << QStringList{u"4 4.49 0 ' '"_s, u"1 4.48 0 ' '"_s};
     }
 
     void takesPaymentsUntilNothingIsDue()
@@ -133,7 +130,11 @@ private slots:
         QCOMPARE(session.change() ? session.change()->proposalText() : QString(), change);
         QCOMPARE(session.canFinish(), toPay == u"0,00"_s);
         QCOMPARE(summaries(session.salePayments()), payments);
-        QCOMPARE(session.paid() + session.remaining(), session.total());
+        // "PAGO" is what the payments left in the sale hand over, change included.
+        double handedOver = 0;
+        for (const QString &payment : payments)
+            handedOver += payment.split(u' ').at(1).toDouble();
+        QCOMPARE(session.paid().toNumber(), handedOver);
     }
 
     void onlyCashTakesMoreThanIsDue_data()
