@@ -56,7 +56,7 @@ void PaymentGateTest::opensThePaymentOnlyWithAnOpenRegister_data()
     QTest::newRow("open register") << std::optional<qint64>(12) << PaymentStep::Payment;
     QTest::newRow("none open") << std::optional<qint64>(-1) << PaymentStep::OpenRegister;
     QTest::newRow("check not answered or failed")
-        << std::optional<qint64>() << PaymentStep::OpenRegister;
+        << std::optional<qint64>() << PaymentStep::CheckRegister;
 }
 
 void PaymentGateTest::opensThePaymentOnlyWithAnOpenRegister()

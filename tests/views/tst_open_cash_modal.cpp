@@ -188,26 +188,30 @@ private slots:
 
     void theBackActionClosesItLeavingTheScreenWithoutARegister_data()
     {
-        QTest::addColumn<bool>("checkAnswered");
+        QTest::addColumn<bool>("byPayment");
         QTest::addColumn<std::optional<qint64>>("cashierID");
-        QTest::newRow("opened by a check that found none") << true << std::optional<qint64>(-1);
-        QTest::newRow("opened before any check answered") << false << std::optional<qint64>();
+        QTest::newRow("opened by a check that found none") << false << std::optional<qint64>(-1);
+        QTest::newRow("opened by a payment") << true << std::optional<qint64>(-1);
     }
 
     void theBackActionClosesItLeavingTheScreenWithoutARegister()
     {
-        QFETCH(bool, checkAnswered);
+        QFETCH(bool, byPayment);
         QFETCH(std::optional<qint64>, cashierID);
         testing::UiTestEnvironment env;
         Screen screen = openScreen(env);
-        OpenCashModal *modal = nullptr;
-        if (checkAnswered) {
-            modal = openedByCheck(env, screen);
-        } else {
-            QVERIFY(!screen.flow->requireOpenRegister());
-            modal = qobject_cast<OpenCashModal *>(env.topDialog());
-        }
+        OpenCashModal *modal = openedByCheck(env, screen);
         QVERIFY(modal);
+        bool paid = false;
+        const auto pay = [&paid](qint64) {
+            paid = true;
+        };
+        if (byPayment) {
+            QVERIFY(env.overlays().back());
+            screen.flow->openRegisterFor(pay);
+            modal = qobject_cast<OpenCashModal *>(env.topDialog());
+            QVERIFY(modal);
+        }
         QTest::keyClicks(modal->amountField(), u"15000"_s);
 
         QTRY_COMPARE(QApplication::focusWidget(), modal->amountField());
@@ -217,9 +221,10 @@ private slots:
         QVERIFY(openings(env.backend).isEmpty());
         QCOMPARE(SignedInState::cashierID(), cashierID);
         QCOMPARE(env.currentPage(), screen.page.data());
+        QVERIFY(!paid);
 
         // The screen still has no register: the payment asks for one again.
-        QVERIFY(!screen.flow->requireOpenRegister());
+        screen.flow->openRegisterFor(pay);
         QVERIFY(qobject_cast<OpenCashModal *>(env.topDialog()));
     }
 
@@ -319,65 +324,39 @@ private slots:
         QVERIFY(openings(env.backend).isEmpty());
     }
 
-    void thePaymentAsksForARegisterUntilOneIsKnownOpen_data()
-    {
-        QTest::addColumn<QByteArray>("checkAnswer"); // empty: no check asked
-        QTest::addColumn<int>("checkStatus");
-        QTest::addColumn<bool>("paymentGoesOn");
-        QTest::newRow("check not answered") << QByteArray() << 200 << false;
-        QTest::newRow("no register open") << noRegisterAnswer << 200 << false;
-        QTest::newRow("check failed") << QByteArray(R"({"messages": []})") << 500 << false;
-        QTest::newRow("register open") << openRegisterAnswer() << 200 << true;
-    }
-
-    void thePaymentAsksForARegisterUntilOneIsKnownOpen()
-    {
-        QFETCH(QByteArray, checkAnswer);
-        QFETCH(int, checkStatus);
-        QFETCH(bool, paymentGoesOn);
-        testing::UiTestEnvironment env;
-        Screen screen = openScreen(env);
-        if (!checkAnswer.isEmpty()) {
-            env.backend.on("GET", checkPath, FakeBackend::json(checkStatus, checkAnswer));
-            screen.flow->check();
-            QTRY_COMPARE(env.backend.requestsTo("GET", checkPath).size(), 1);
-            QTest::qWait(requestWindow);
-        }
-        // Whatever the check did, the pressed payment finds one dialog at most.
-        QCOMPARE(screen.flow->requireOpenRegister(), paymentGoesOn);
-        QCOMPARE(screen.flow->requireOpenRegister(), paymentGoesOn);
-        QCOMPARE(env.overlays().overlays().size(), paymentGoesOn ? 0 : 1);
-        if (!paymentGoesOn) {
-            QCOMPARE(env.topDialogTitle(), u"Abrir Caixa"_s);
-            QCOMPARE(screen.flow->openRegisterId(), std::optional<qint64>());
-        } else {
-            QCOMPARE(screen.flow->openRegisterId(), std::optional<qint64>(318));
-        }
-    }
-
-    void aDialogOpenedBeforeTheCheckAnsweredFollowsTheAnswer_data()
+    void aPaymentPressedWhileTheCheckIsUnderWayWaitsForIt_data()
     {
         QTest::addColumn<QByteArray>("checkAnswer");
-        QTest::addColumn<bool>("dialogStays");
-        QTest::newRow("none open: the one dialog stays") << noRegisterAnswer << true;
-        QTest::newRow("a register is open: it goes") << openRegisterAnswer() << false;
+        QTest::addColumn<std::optional<qint64>>("paidWith");
+        QTest::newRow("a register is open: the payment goes on with it")
+            << openRegisterAnswer() << std::optional<qint64>(318);
+        QTest::newRow("none open: the dialog, once") << noRegisterAnswer << std::optional<qint64>();
     }
 
-    void aDialogOpenedBeforeTheCheckAnsweredFollowsTheAnswer()
+    void aPaymentPressedWhileTheCheckIsUnderWayWaitsForIt()
     {
         QFETCH(QByteArray, checkAnswer);
-        QFETCH(bool, dialogStays);
+        QFETCH(std::optional<qint64>, paidWith);
         testing::UiTestEnvironment env;
         Screen screen = openScreen(env);
         env.backend.on("GET", checkPath, FakeBackend::json(200, checkAnswer));
-        QSignalSpy checked(screen.flow, &OpenRegisterFlow::checked);
+        env.backend.setDelay([](const FakeBackend::Request &) { return requestWindow; });
+        QList<qint64> paid;
         screen.flow->check();
-        QVERIFY(!screen.flow->requireOpenRegister());
-        QCOMPARE(env.overlays().overlays().size(), 1);
+        screen.flow->checkFor([&paid](qint64 cashierId) { paid.append(cashierId); });
+        screen.flow->checkFor([&paid](qint64 cashierId) { paid.append(cashierId); });
 
-        QTRY_COMPARE(checked.size(), 1);
-        QTest::qWait(50);
-        QCOMPARE(env.overlays().overlays().size(), dialogStays ? 1 : 0);
+        QTRY_COMPARE(screen.flow->cashierCheck().size(), 1);
+        QTest::qWait(requestWindow);
+        QCOMPARE(env.backend.requestsTo("GET", checkPath).size(), 1);
+        QCOMPARE(paid, paidWith ? QList<qint64>{*paidWith} : QList<qint64>());
+        QCOMPARE(env.overlays().overlays().size(), paidWith ? 0 : 1);
+        if (!paidWith) {
+            QCOMPARE(env.topDialogTitle(), u"Abrir Caixa"_s);
+            // Asked for by the payment: "Cancelar" leaves the operator on the cart.
+            QTest::mouseClick(action(env.topDialog(), u"Cancelar"_s), Qt::LeftButton);
+            QCOMPARE(env.currentPage(), screen.page.data());
+        }
     }
 
     void aCheckAnsweredAfterTheScreenWentChangesNothing()

@@ -1,6 +1,7 @@
 #include "app/controllers/sales_controller.h"
 #include "app/views/cashier/open_register_flow.h"
 #include "app/views/home_page/home_page.h"
+#include "app/views/sales/cart_table.h"
 #include "app/views/sales/credit_dialog.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
@@ -99,7 +100,7 @@ SalesModal *openDialog(testing::UiTestEnvironment &env, const Cart &cart)
     setCompany(std::nullopt);
     env.backend.on("GET", methodsPath, FakeBackend::json(200, methodsAnswer));
     env.navigator().replaceAll(new QWidget);
-    SalesModal::open([] {}, cart, 31, 31, 317, std::nullopt);
+    SalesModal::open([](QCoro::Task<bool>) {}, cart, 31, 31, 317, std::nullopt);
     auto *dialog = qobject_cast<SalesModal *>(env.topDialog());
     if (dialog && QTest::qWaitFor([dialog] { return dialog->methodButton(u"Pix"_s); }))
         return dialog;
@@ -375,45 +376,103 @@ private slots:
         QCOMPARE(requestCount(env.backend, "GET", salePath), saleRequests);
     }
 
-    void aFailedPostKeepsTheCartAndLetsItBePaidAgain()
+    void oneCartIsPostedOnce_data()
     {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<std::optional<bool>>("autoIssue");
+        // The success card's button pressed before paying again; empty for none.
+        QTest::addColumn<QString>("cardButton");
+        // How long after the dialog has gone "Realizar Pagamento" is pressed again.
+        QTest::addColumn<int>("pressAfter");
+        QTest::newRow("answered 201 late, pressed 50 ms on")
+            << 201 << std::optional<bool>() << QString() << 50;
+        QTest::newRow("answered 201 late, pressed 300 ms on")
+            << 201 << std::optional<bool>() << QString() << 300;
+        QTest::newRow("failing late, pressed 50 ms on")
+            << 500 << std::optional<bool>() << QString() << 50;
+        QTest::newRow("EMITIR NFE, then pressed")
+            << 201 << std::optional<bool>(false) << u"issueButton"_s << 50;
+        QTest::newRow("IMPRIMIR PEDIDO, then pressed")
+            << 201 << std::optional<bool>(false) << u"printButton"_s << 300;
+    }
+
+    void oneCartIsPostedOnce()
+    {
+        QFETCH(int, status);
+        QFETCH(std::optional<bool>, autoIssue);
+        QFETCH(QString, cardButton);
+        QFETCH(int, pressAfter);
         testing::UiTestEnvironment env;
         testing::signInStore();
+        setCompany(autoIssue);
         env.backend.on("GET", methodsPath, FakeBackend::json(200, methodsAnswer));
-        env.backend.on(
-            "GET", u"/cms/v1/cashiers/check_cashier"_s,
-            FakeBackend::json(
-                200, testing::fixture(u"check_cashier.json"_s).toJson(QJsonDocument::Compact)));
-        env.backend.on("POST", postPath, FakeBackend::json(500, R"({"messages":["falhou"]})"));
+        env.backend.on("GET", u"/cms/v1/cashiers/check_cashier"_s,
+                       FakeBackend::json(200, testing::fixtureBytes(u"check_cashier.json"_s)));
+        env.backend.on("POST", postPath,
+                       status == 201 ? FakeBackend::json(201, postedAnswer)
+                                     : FakeBackend::json(status, R"({"messages":["falhou"]})"));
         env.backend.setDelay(
             [](const FakeBackend::Request &request) { return request.path == postPath ? 800 : 0; });
         env.navigator().replaceAll(new HomePage(HomePage::newSale));
-        auto *page = env.currentPage()->findChild<SalesPage *>();
+        const QPointer<QWidget> shell = env.currentPage();
+        auto *page = shell->findChild<SalesPage *>();
         QVERIFY(page);
         QTRY_VERIFY(page->openRegisterFlow()->openRegisterId().has_value());
-        SalesPage::addRow(product(1, "1", "95,00"));
-        auto *payButton = page->findChild<QPushButton *>(u"payButton"_s);
+        SalesPage::addRow(product(1, "2", "1249,90"));
+        SalesPage::addRow(product(2, "1", "389,00"));
+        const QPointer<QPushButton> payButton = page->findChild<QPushButton *>(u"payButton"_s);
+        // Pays the whole cart in cash and finishes, as the cashier does.
+        const auto sell = [&env, payButton] {
+            if (!payButton)
+                return false;
+            QTest::mouseClick(payButton, Qt::LeftButton);
+            auto *dialog = qobject_cast<SalesModal *>(env.topDialog());
+            if (!dialog)
+                return false;
+            if (!QTest::qWaitFor([dialog] { return dialog->methodButton(u"Dinheiro"_s); }))
+                return false;
+            QTest::mouseClick(dialog->methodButton(u"Dinheiro"_s), Qt::LeftButton);
+            QTest::mouseClick(dialog->finishButton(), Qt::LeftButton);
+            return true;
+        };
 
-        QTest::mouseClick(payButton, Qt::LeftButton);
-        auto *dialog = qobject_cast<SalesModal *>(env.topDialog());
-        QVERIFY(dialog);
-        QTRY_VERIFY(dialog->methodButton(u"Dinheiro"_s));
-        QTest::mouseClick(dialog->methodButton(u"Dinheiro"_s), Qt::LeftButton);
-        QTest::mouseClick(dialog->finishButton(), Qt::LeftButton);
+        QVERIFY(sell());
         QTRY_VERIFY(!env.topDialog());
+        if (!cardButton.isEmpty()) {
+            QTRY_VERIFY(env.topDialog() && env.topDialog()->findChild<QPushButton *>(cardButton));
+            QTest::mouseClick(env.topDialog()->findChild<QPushButton *>(cardButton),
+                              Qt::LeftButton);
+            QTRY_VERIFY(!env.topDialog() || env.topDialog()->objectName() != u"successCard"_s);
+        }
+        QTest::qWait(pressAfter);
+        QVERIFY(shell);
+        // The sale being posted, or posted, is shown on the button, and nothing takes it again.
+        QVERIFY(!payButton->isEnabled());
+        QCOMPARE(payButton->text(),
+                 cardButton.isEmpty() ? u"Registrando a venda…"_s : u"Venda registrada"_s);
+        QVERIFY(!sell());
+        QVERIFY(!qobject_cast<SalesModal *>(env.topDialog()));
+        QVERIFY(!page->findChild<CartTable *>()->isEnabled());
 
-        // While the answer is pending the same cart cannot be paid again.
-        QTest::mouseClick(payButton, Qt::LeftButton);
-        QVERIFY(!env.topDialog());
+        if (status == 201) {
+            // Inert until the new-sale screen is shown afresh.
+            QTRY_VERIFY_WITH_TIMEOUT(!shell, SalesController::homeDelayMilliseconds + 2000);
+            QVERIFY(env.page<HomePage>());
+            QCOMPARE(requestCount(env.backend, "POST", postPath), 1);
+            return;
+        }
         QTRY_COMPARE(env.topDialogTitle(), u"Erro"_s);
         QCOMPARE(env.topDialogMessage(), u"Não foi possivel realizar a venda!"_s);
         QCOMPARE(requestCount(env.backend, "POST", postPath), 1);
-        QCOMPARE(page->cart().rows().size(), 1);
-
         env.overlays().back();
         QTRY_VERIFY(!env.topDialog());
-        QTest::mouseClick(payButton, Qt::LeftButton);
-        QVERIFY(qobject_cast<SalesModal *>(env.topDialog()));
+        // The failed cart is payable again, as it was.
+        QVERIFY(payButton->isEnabled());
+        QCOMPARE(payButton->text(), u"Realizar Pagamento"_s);
+        QCOMPARE(page->cart().rows().size(), 2);
+        QVERIFY(sell());
+        QTRY_COMPARE(requestCount(env.backend, "POST", postPath), 2);
+        QTRY_COMPARE(env.topDialogTitle(), u"Erro"_s);
     }
 };
 

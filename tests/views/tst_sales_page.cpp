@@ -1,3 +1,5 @@
+#include "app/controllers/cashier_controller.h"
+#include "app/views/cashier/open_cash_modal.h"
 #include "app/views/cashier/open_register_flow.h"
 #include "app/views/home_page/home_page.h"
 #include "app/views/sales/card_item.h"
@@ -7,6 +9,7 @@
 #include "app/views/sales/modal_products.h"
 #include "app/views/sales/modal_professional.h"
 #include "app/views/sales/modal_services.h"
+#include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
 #include "services/storage/signed_in_state.h"
 #include "support/fixtures.h"
@@ -502,36 +505,122 @@ private slots:
         QTRY_VERIFY(!env.topDialog());
     }
 
-    void paymentWithoutAnOpenRegisterOpensAbrirCaixa_data()
+    void thePaymentFindsARegisterAndKeepsTheCart_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("check");
-        QTest::addColumn<bool>("openedAtStart");
-        QTest::newRow("no register open") << 200 << noRegisterAnswer << true;
-        QTest::newRow("the check failed") << 500 << QByteArray(R"({"messages":[]})") << false;
+        QTest::addColumn<int>("startStatus");
+        QTest::addColumn<QByteArray>("startCheck");
+        // What the check answers from the press on; the opening makes it answer register 318.
+        QTest::addColumn<int>("pressStatus");
+        QTest::addColumn<QByteArray>("pressCheck");
+        QTest::addColumn<bool>("opensARegister");
+        QTest::addColumn<bool>("pays");
+        const QByteArray open = testing::fixtureBytes(u"check_cashier.json"_s);
+        const QByteArray failure = R"({"messages":[]})";
+        QTest::newRow("none open: opened, then the payment")
+            << 200 << noRegisterAnswer << 200 << noRegisterAnswer << true << true;
+        QTest::newRow("the check failed, none open: asked again, opened, then the payment")
+            << 500 << failure << 200 << noRegisterAnswer << true << true;
+        QTest::newRow("the check failed, one is open: asked again, the payment at once")
+            << 500 << failure << 200 << open << false << true;
+        QTest::newRow("the check fails again: told, and nothing opened")
+            << 500 << failure << 500 << failure << false << false;
     }
 
-    void paymentWithoutAnOpenRegisterOpensAbrirCaixa()
+    void thePaymentFindsARegisterAndKeepsTheCart()
     {
-        QFETCH(int, status);
-        QFETCH(QByteArray, check);
-        QFETCH(bool, openedAtStart);
+        QFETCH(int, startStatus);
+        QFETCH(QByteArray, startCheck);
+        QFETCH(int, pressStatus);
+        QFETCH(QByteArray, pressCheck);
+        QFETCH(bool, opensARegister);
+        QFETCH(bool, pays);
         testing::UiTestEnvironment env;
         testing::signInStore();
-        serveFixtures(env.backend, check);
-        env.backend.on("GET", checkPath, FakeBackend::json(status, check));
+        serveFixtures(env.backend, startCheck);
+        env.backend.on("GET", checkPath, FakeBackend::json(startStatus, startCheck));
+        env.backend.on("POST", u"/cms/v1/cashiers"_s, FakeBackend::json(201, "{}"));
+        env.backend.on("GET", u"/cms/v1/payment_methods/list"_s,
+                       FakeBackend::json(200, R"({"content":[{"id":1,"name":"Dinheiro"}]})"));
         SalesPage *page = openSalesPage(env);
+        const QPointer<QWidget> shell = env.currentPage();
         QTRY_VERIFY(answered(env.backend, checkPath));
         QTest::qWait(200);
-        QCOMPARE(env.topDialogTitle(), openedAtStart ? u"Abrir Caixa"_s : QString());
-        if (openedAtStart) {
+        if (env.topDialog()) {
+            // The check's own dialog, left with the back action.
+            QCOMPARE(env.topDialogTitle(), u"Abrir Caixa"_s);
             QVERIFY(env.overlays().back());
             QTRY_VERIFY(!page->openRegisterFlow()->dialog());
         }
-        SalesPage::addRow(serviceItem(31, u"Corte feminino"_s));
+        SalesPage::addRow(serviceItem(31, u"Escova Progressiva & Hidratação Profunda"_s));
+        SalesPage::addRow(serviceItem(32, u"Coloração Raiz com Matização"_s));
+        page->handleSelectedCustomer(7, u"Maria Aparecida dos Santos Oliveira"_s);
+        const qsizetype checksBefore = env.backend.requestsTo("GET", checkPath).size();
+        env.backend.on("GET", checkPath, FakeBackend::json(pressStatus, pressCheck));
+
+        auto *payButton = page->findChild<QPushButton *>(u"payButton"_s);
+        QTest::mouseClick(payButton, Qt::LeftButton);
+        if (startStatus != 200) {
+            // Nothing is opened on a check that never answered: the backend is asked first.
+            QVERIFY(!env.topDialog());
+            QTRY_COMPARE(env.backend.requestsTo("GET", checkPath).size(), checksBefore + 1);
+        }
+        if (opensARegister) {
+            QTRY_COMPARE(env.topDialogTitle(), u"Abrir Caixa"_s);
+            auto *modal = qobject_cast<OpenCashModal *>(env.topDialog());
+            QVERIFY(modal);
+            QTest::keyClicks(modal->amountField(), u"150000"_s);
+            env.backend.on("GET", checkPath,
+                           FakeBackend::json(200, testing::fixtureBytes(u"check_cashier.json"_s)));
+            QTest::keyClick(modal->amountField(), Qt::Key_Return);
+            QTRY_COMPARE(env.topDialog() ? env.topDialog()->objectName() : QString(),
+                         u"successCard"_s);
+        }
+        if (pays) {
+            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SalesModal *>(env.topDialog()),
+                                     CashierController::homeDelayMilliseconds + 2000);
+            auto *dialog = qobject_cast<SalesModal *>(env.topDialog());
+            QCOMPARE(dialog->session().saleItems().size(), 2);
+            QCOMPARE(dialog->amountField()->text(), u"60,00"_s);
+            QCOMPARE(page->openRegisterFlow()->openRegisterId(), std::optional<qint64>(318));
+            QCOMPARE(SignedInState::cashierID(), std::optional<qint64>(318));
+        } else {
+            QTRY_COMPARE(env.topDialogTitle(), u"Erro"_s);
+            QCOMPARE(env.topDialogMessage(),
+                     u"Não foi possível verificar o caixa aberto. Tente novamente."_s);
+            QVERIFY(env.overlays().back());
+            // The next press asks once more.
+            QTest::mouseClick(payButton, Qt::LeftButton);
+            QTRY_COMPARE(env.backend.requestsTo("GET", checkPath).size(), checksBefore + 2);
+            QTRY_COMPARE(env.topDialogTitle(), u"Erro"_s);
+        }
+        // The cart, the customer and the screen the operator built are all still there.
+        QCOMPARE(env.currentPage(), shell.data());
+        QCOMPARE(SalesPage::live(), page);
+        QCOMPARE(page->cart().rows().size(), 2);
+        QCOMPARE(labelText(page, u"customerName"_s), u"Maria Aparecida dos Santos Oliveira"_s);
+        QCOMPARE(env.backend.requestsTo("POST", u"/cms/v1/cashiers"_s).size(),
+                 opensARegister ? 1 : 0);
+    }
+
+    void cancellingTheOpeningAskedByThePaymentKeepsTheCart()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, noRegisterAnswer);
+        SalesPage *page = openSalesPage(env);
+        const QPointer<QWidget> shell = env.currentPage();
+        QTRY_VERIFY(page->openRegisterFlow()->dialog());
+        QVERIFY(env.overlays().back());
+        QTRY_VERIFY(!page->openRegisterFlow()->dialog());
+        SalesPage::addRow(serviceItem(31, u"Escova Progressiva & Hidratação Profunda"_s));
 
         QTest::mouseClick(page->findChild<QPushButton *>(u"payButton"_s), Qt::LeftButton);
-        QCOMPARE(env.topDialogTitle(), u"Abrir Caixa"_s);
+        auto *modal = qobject_cast<OpenCashModal *>(env.topDialog());
+        QVERIFY(modal);
+        QTest::mouseClick(testing::action(modal, u"Cancelar"_s), Qt::LeftButton);
+        QVERIFY(!env.topDialog());
+        QCOMPARE(env.currentPage(), shell.data());
+        QCOMPARE(page->cart().rows().size(), 1);
     }
 
     void theProfessionalPickerOpensFromItsBlockAndTheBar_data()

@@ -14,9 +14,9 @@
 
 namespace pdv {
 
-void CashierController::create(double startAmount)
+void CashierController::create(double startAmount, std::function<void()> opened)
 {
-    runCreate(startAmount);
+    runCreate(startAmount, std::move(opened));
 }
 
 namespace {
@@ -43,18 +43,26 @@ void showSuccessThenHome(const QString &message, HomePage::Body body)
 
 } // namespace
 
-QCoro::Task<> CashierController::runCreate(double startAmount)
+QCoro::Task<> CashierController::runCreate(double startAmount, std::function<void()> opened)
 {
     // The dialog that asked has closed before the answer comes.
     const auto self = keepAlive(this);
     notify();
-    // The new-sale screen checks the register again and so finds the one just opened.
-    if (co_await succeeded(ApiService::postNewCashier(startAmount),
-                           "The register could not be opened:")) {
-        showSuccessThenHome(QStringLiteral("Caixa aberto com sucesso!"), HomePage::newSale);
-    } else {
+    const QString message = QStringLiteral("Caixa aberto com sucesso!");
+    if (!co_await succeeded(ApiService::postNewCashier(startAmount),
+                            "The register could not be opened:")) {
         ui::Feedback::result(QStringLiteral("Erro"),
                              QStringLiteral("Não foi possivel abrir o caixa! Tente novamente!"));
+    } else if (opened) {
+        // The payment that asked for the register goes on over the same cart.
+        ui::Overlay *card = ui::Feedback::success(message, std::nullopt);
+        QTimer::singleShot(homeDelayMilliseconds, card, [card, opened] {
+            card->dismiss();
+            opened();
+        });
+    } else {
+        // The new-sale screen checks the register again and so finds the one just opened.
+        showSuccessThenHome(message, HomePage::newSale);
     }
     notify();
 }

@@ -4,6 +4,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
 namespace pdv {
 
 // Every action on the unit's cash register. It keeps no data: each operation tells the user its
@@ -19,8 +21,9 @@ public:
 
     // Opens a register holding startAmount in cash and returns at once. Once the backend has
     // opened it, the success card shows and the new-sale screen is opened afresh two seconds
-    // later; a failure shows the error dialog and changes nothing.
-    void create(double startAmount);
+    // later, or, given `opened`, the card closes then and `opened` runs; a failure shows the
+    // error dialog and changes nothing.
+    void create(double startAmount, std::function<void()> opened = {});
 
     // Closes the open register, with the cash taken to the bank and the closing amount, and
     // returns at once. Once the backend has closed it, no register is open in the store, the
@@ -33,7 +36,7 @@ public:
     void newStartAmount(qint64 cashierId, double startAmount);
 
 private:
-    QCoro::Task<> runCreate(double startAmount);
+    QCoro::Task<> runCreate(double startAmount, std::function<void()> opened);
     QCoro::Task<> runCloseCashier(double deposit, double endAmount);
     QCoro::Task<> runNewStartAmount(qint64 cashierId, double startAmount);
 };

@@ -50,26 +50,14 @@ QPushButton *cardButton(const QString &text, int width, const char *color, const
 
 } // namespace
 
-void SalesController::create(std::optional<qint64> customerId, Money total, Money subtotal,
-                             Money discount, qint64 cashierId, qint64 salesmanId,
-                             QList<ApiService::SalePaymentRequest> payments,
-                             QList<ApiService::SaleItemRequest> items)
-{
-    if (m_posting)
-        return;
-    runCreate(customerId, total, subtotal, discount, cashierId, salesmanId, std::move(payments),
-              std::move(items));
-}
-
-QCoro::Task<> SalesController::runCreate(std::optional<qint64> customerId, Money total,
-                                         Money subtotal, Money discount, qint64 cashierId,
-                                         qint64 salesmanId,
-                                         QList<ApiService::SalePaymentRequest> payments,
-                                         QList<ApiService::SaleItemRequest> items)
+QCoro::Task<bool> SalesController::create(std::optional<qint64> customerId, Money total,
+                                          Money subtotal, Money discount, qint64 cashierId,
+                                          qint64 salesmanId,
+                                          QList<ApiService::SalePaymentRequest> payments,
+                                          QList<ApiService::SaleItemRequest> items)
 {
     // The payment dialog has closed before the answer comes.
     const auto self = keepAlive(this);
-    m_posting = true;
     notify();
     bool posted = false;
     try {
@@ -79,13 +67,13 @@ QCoro::Task<> SalesController::runCreate(std::optional<qint64> customerId, Money
     } catch (const std::exception &error) {
         qWarning().noquote() << "The sale could not be posted:" << error.what();
     }
-    m_posting = false;
     if (posted)
         showSuccess();
     else
         ui::Feedback::result(QStringLiteral("Erro"),
                              QStringLiteral("Não foi possivel realizar a venda!"));
     notify();
+    co_return posted;
 }
 
 void SalesController::showSuccess()

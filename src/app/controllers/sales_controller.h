@@ -32,12 +32,12 @@ public:
     // new-sale screen comes back.
     static constexpr int homeDelayMilliseconds = 2000;
 
-    // Posts a finished sale and returns at once; the success card follows the backend's answer.
-    // While a sale is being posted another one is refused, so one cart is never posted twice.
-    void create(std::optional<qint64> customerId, Money total, Money subtotal, Money discount,
-                qint64 cashierId, qint64 salesmanId, QList<ApiService::SalePaymentRequest> payments,
-                QList<ApiService::SaleItemRequest> items);
-    bool isPosting() const { return m_posting; }
+    // Posts a finished sale and returns at once; the success card or the error dialog follows the
+    // backend's answer. The task, which nobody needs to await, ends true once the sale is posted.
+    QCoro::Task<bool> create(std::optional<qint64> customerId, Money total, Money subtotal,
+                             Money discount, qint64 cashierId, qint64 salesmanId,
+                             QList<ApiService::SalePaymentRequest> payments,
+                             QList<ApiService::SaleItemRequest> items);
 
     // Issues the sale's fiscal receipt; returns at once.
     QCoro::Task<> emitNfe(qint64 saleId);
@@ -52,14 +52,8 @@ public:
                     const QDateTime &now = QDateTime::currentDateTime());
 
 private:
-    QCoro::Task<> runCreate(std::optional<qint64> customerId, Money total, Money subtotal,
-                            Money discount, qint64 cashierId, qint64 salesmanId,
-                            QList<ApiService::SalePaymentRequest> payments,
-                            QList<ApiService::SaleItemRequest> items);
     void showSuccess();
     QCoro::Task<> cancelAtBackend(Sale sale, QString reason);
-
-    bool m_posting = false;
 };
 
 } // namespace pdv

@@ -3,11 +3,13 @@
 namespace pdv {
 
 PaymentStep paymentStep(bool hasProfessional, bool hasOperator, bool hasRows,
-                        std::optional<qint64> openRegisterId)
+                        std::optional<qint64> checkedRegisterId)
 {
     if (missingFieldsMessage(hasProfessional, hasOperator, hasRows))
         return PaymentStep::MissingFields;
-    if (!openRegisterId || *openRegisterId == -1)
+    if (!checkedRegisterId)
+        return PaymentStep::CheckRegister;
+    if (*checkedRegisterId == -1)
         return PaymentStep::OpenRegister;
     return PaymentStep::Payment;
 }

@@ -15,8 +15,9 @@
 
 namespace pdv {
 
-OpenCashModal::OpenCashModal(QWidget *parent)
+OpenCashModal::OpenCashModal(std::function<void()> opened, QWidget *parent)
     : ui::AlertDialog(QStringLiteral("Abrir Caixa"), parent)
+    , m_opened(std::move(opened))
     , m_amount(new ui::MoneyField(2))
     , m_controller(ui::Container::instance().put<CashierController>(this))
 {
@@ -50,9 +51,9 @@ OpenCashModal::OpenCashModal(QWidget *parent)
     connect(m_amount, &QLineEdit::returnPressed, this, &OpenCashModal::submit);
 }
 
-ui::Overlay *OpenCashModal::open()
+ui::Overlay *OpenCashModal::open(std::function<void()> opened)
 {
-    auto *modal = new OpenCashModal;
+    auto *modal = new OpenCashModal(std::move(opened));
     ui::Overlay *overlay = ui::OverlayHost::main()->show(modal, ui::Barrier::IgnoresTaps);
     connect(modal, &OpenCashModal::finished, overlay, &ui::Overlay::dismiss);
     return overlay;
@@ -71,13 +72,14 @@ void OpenCashModal::submit()
         qWarning().noquote() << "An opening amount too long to read was not sent:" << typed;
         return;
     }
-    m_controller->create(amount->toNumber());
+    m_controller->create(amount->toNumber(), m_opened);
 }
 
 void OpenCashModal::cancel()
 {
     emit finished();
-    ui::Navigator::main()->replaceAll(new HomePage(HomePage::salesList));
+    if (!m_opened)
+        ui::Navigator::main()->replaceAll(new HomePage(HomePage::salesList));
 }
 
 } // namespace pdv

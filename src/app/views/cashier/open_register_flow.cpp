@@ -3,6 +3,7 @@
 #include "open_cash_modal.h"
 #include "services/api/api_service_cashier.h"
 #include "services/storage/signed_in_state.h"
+#include "ui/feedback.h"
 #include "ui/overlay_host.h"
 
 #include <QDebug>
@@ -27,55 +28,86 @@ void OpenRegisterFlow::check()
     runCheck();
 }
 
+std::optional<qint64> OpenRegisterFlow::checkedRegisterId() const
+{
+    return m_cashierCheck.isEmpty() ? std::nullopt : m_cashierCheck.constFirst().id;
+}
+
 std::optional<qint64> OpenRegisterFlow::openRegisterId() const
 {
-    if (m_cashierCheck.isEmpty())
-        return std::nullopt;
-    const std::optional<qint64> id = m_cashierCheck.constFirst().id;
+    const std::optional<qint64> id = checkedRegisterId();
     return id == noRegister ? std::nullopt : id;
 }
 
-bool OpenRegisterFlow::requireOpenRegister()
+void OpenRegisterFlow::openRegisterFor(Pay pay)
 {
-    if (openRegisterId())
-        return true;
-    showDialog();
-    return false;
+    showDialog(std::move(pay));
+}
+
+void OpenRegisterFlow::checkFor(Pay pay)
+{
+    // Only the last press is waited for; a check already under way answers it.
+    m_pay = std::move(pay);
+    if (!m_checking)
+        runCheck();
 }
 
 QCoro::Task<> OpenRegisterFlow::runCheck()
 {
     const QPointer<OpenRegisterFlow> alive(this);
+    m_checking = true;
     QList<CheckCashier> answer;
+    bool answered = false;
     try {
         answer = co_await ApiService::checkCashier();
+        answered = true;
     } catch (const std::exception &error) {
         qWarning().noquote() << "The open register could not be checked:" << error.what();
-        co_return;
     }
     if (!alive)
         co_return;
-    m_cashierCheck = answer;
-    emit checked();
-    const std::optional<qint64> id = m_cashierCheck.value(0).id;
-    if (!id)
-        co_return;
-    SignedInState::setCashierID(*id);
-    if (*id == noRegister) {
-        showDialog();
+    m_checking = false;
+    Pay pay = std::exchange(m_pay, nullptr);
+    if (answered) {
+        m_cashierCheck = answer;
+        emit checked();
+    }
+    const std::optional<qint64> id = answered ? checkedRegisterId() : std::nullopt;
+    if (!id) {
+        // At the screen's start a failed check shows nothing; a payment waiting on it is told.
+        if (pay)
+            ui::Feedback::result(QStringLiteral("Erro"),
+                                 QStringLiteral("Não foi possível verificar o caixa aberto. "
+                                                "Tente novamente."));
         co_return;
     }
-    // A dialog opened before the answer came asks for a register that is open after all.
-    if (m_dialog)
-        m_dialog->dismiss();
+    SignedInState::setCashierID(*id);
+    if (*id == noRegister) {
+        showDialog(std::move(pay));
+        co_return;
+    }
     emit registerOpen(*id);
+    if (pay)
+        pay(*id);
 }
 
-void OpenRegisterFlow::showDialog()
+void OpenRegisterFlow::showDialog(Pay pay)
 {
     if (m_dialog)
         return;
-    m_dialog = OpenCashModal::open();
+    std::function<void()> opened;
+    if (pay) {
+        const QPointer<OpenRegisterFlow> alive(this);
+        opened = [alive, pay] {
+            if (!alive)
+                return;
+            // The "none open" answer is out of date: until the check finds the new register,
+            // a press asks the backend rather than opening another one.
+            alive->m_cashierCheck.clear();
+            alive->checkFor(pay);
+        };
+    }
+    m_dialog = OpenCashModal::open(std::move(opened));
     // Forgotten as soon as it closes, not when it is deleted later, so the next press of
     // "Realizar Pagamento" can open it again.
     connect(m_dialog, &ui::Overlay::closed, this, [this] { m_dialog = nullptr; });

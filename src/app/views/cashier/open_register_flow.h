@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -25,6 +26,9 @@ class OpenRegisterFlow : public QObject
     Q_OBJECT
 
 public:
+    // What goes on once a register is known to be open: the payment, with that register.
+    using Pay = std::function<void(qint64 cashierId)>;
+
     explicit OpenRegisterFlow(QWidget *screen);
 
     // Asks the backend for the open register and returns at once. The answer is written under
@@ -35,14 +39,22 @@ public:
 
     // The check's answer, one element; empty until it answers, and after a failed check.
     const QList<CheckCashier> &cashierCheck() const { return m_cashierCheck; }
+    // The id the check answered, -1 when no register is open; nothing while it has not
+    // answered and after it failed.
+    std::optional<qint64> checkedRegisterId() const;
 
     // The register a sale goes to: the one the check found open. Nothing while the check has
     // not answered, after it failed and when it found no register open.
     std::optional<qint64> openRegisterId() const;
 
-    // The step before the payment: true when a register is open; otherwise the "Abrir Caixa"
-    // dialog opens and it gives false, so no sale is ever posted against register -1.
-    bool requireOpenRegister();
+    // The payment asked for a register while none is open: the "Abrir Caixa" dialog opens, and
+    // once it has opened one the check runs again and `pay` follows, over the cart as the
+    // operator left it. "Cancelar" then only closes the dialog.
+    void openRegisterFor(Pay pay);
+    // The payment asked for a register before the check knew of one: the backend is asked
+    // again, and `pay` follows an open register, the dialog of openRegisterFor none; a check
+    // that fails again is told to the operator.
+    void checkFor(Pay pay);
 
     // The "Abrir Caixa" dialog this screen opened, while it is shown, or null.
     ui::Overlay *dialog() const { return m_dialog; }
@@ -55,10 +67,13 @@ signals:
 
 private:
     QCoro::Task<> runCheck();
-    void showDialog();
+    void showDialog(Pay pay);
 
     QList<CheckCashier> m_cashierCheck;
     QPointer<ui::Overlay> m_dialog;
+    bool m_checking = false;
+    // The payment waiting on the check under way.
+    Pay m_pay;
 };
 
 } // namespace pdv

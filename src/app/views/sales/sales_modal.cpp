@@ -67,7 +67,7 @@ QPushButton *methodButtonFor(const Payment &method)
 
 } // namespace
 
-SalesModal::SalesModal(std::function<void()> onComplete, const Cart &cart, qint64 salesmanId,
+SalesModal::SalesModal(Completion onComplete, const Cart &cart, qint64 salesmanId,
                        qint64 operatorId, qint64 cashierId, std::optional<qint64> customerId,
                        QWidget *parent)
     : ui::AlertDialog(QStringLiteral("EFETUAR PAGAMENTO DO PEDIDO DE VENDA"), parent)
@@ -110,7 +110,7 @@ SalesModal::SalesModal(std::function<void()> onComplete, const Cart &cart, qint6
     fetchPaymentMethods();
 }
 
-ui::Overlay *SalesModal::open(std::function<void()> onComplete, const Cart &cart, qint64 salesmanId,
+ui::Overlay *SalesModal::open(Completion onComplete, const Cart &cart, qint64 salesmanId,
                               qint64 operatorId, qint64 cashierId, std::optional<qint64> customerId)
 {
     auto *dialog =
@@ -354,14 +354,14 @@ void SalesModal::proposeRemaining()
 
 void SalesModal::finish()
 {
-    // A sale still being posted keeps this one back, so the same cart is never posted twice.
-    if (!m_session.canFinish() || m_controller->isPosting())
+    if (m_handedOver || !m_session.canFinish())
         return;
-    m_controller->create(m_customerId, m_session.total(), m_session.subtotal(),
-                         m_session.discount(), m_cashierId, m_salesmanId, m_session.salePayments(),
-                         m_session.saleItems());
+    m_handedOver = true;
+    QCoro::Task<bool> posting = m_controller->create(
+        m_customerId, m_session.total(), m_session.subtotal(), m_session.discount(), m_cashierId,
+        m_salesmanId, m_session.salePayments(), m_session.saleItems());
     if (m_onComplete)
-        m_onComplete();
+        m_onComplete(std::move(posting));
     emit finished();
 }
 

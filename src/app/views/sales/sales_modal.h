@@ -34,12 +34,15 @@ class SalesModal : public ui::AlertDialog
     Q_OBJECT
 
 public:
-    SalesModal(std::function<void()> onComplete, const Cart &cart, qint64 salesmanId,
-               qint64 operatorId, qint64 cashierId, std::optional<qint64> customerId,
-               QWidget *parent = nullptr);
+    // Called once the sale has been handed over, with its post: the task ends true once the
+    // backend has the sale, false when the post failed.
+    using Completion = std::function<void(QCoro::Task<bool> posting)>;
+
+    SalesModal(Completion onComplete, const Cart &cart, qint64 salesmanId, qint64 operatorId,
+               qint64 cashierId, std::optional<qint64> customerId, QWidget *parent = nullptr);
 
     // Shows a new dialog over the window.
-    static ui::Overlay *open(std::function<void()> onComplete, const Cart &cart, qint64 salesmanId,
+    static ui::Overlay *open(Completion onComplete, const Cart &cart, qint64 salesmanId,
                              qint64 operatorId, qint64 cashierId, std::optional<qint64> customerId);
 
     const PaymentSession &session() const { return m_session; }
@@ -68,7 +71,10 @@ private:
     void proposeRemaining();
     void finish();
 
-    std::function<void()> m_onComplete;
+    Completion m_onComplete;
+    // "Finalizar venda" hands the sale over once; a second press before the dialog has gone
+    // does nothing.
+    bool m_handedOver = false;
     PaymentSession m_session;
     qint64 m_salesmanId;
     qint64 m_cashierId;

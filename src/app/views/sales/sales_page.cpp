@@ -88,7 +88,8 @@ SalesPage::SalesPage(QWidget *parent)
     auto *body = new QHBoxLayout;
     body->setContentsMargins(16, 16, 16, 8);
     body->setSpacing(16);
-    body->addWidget(buildLeftArea(), 2);
+    m_leftArea = buildLeftArea();
+    body->addWidget(m_leftArea, 2);
     body->addWidget(buildRightArea(), 1);
     // The screen fills the shell's body; the cards and the table give way to a smaller window
     // instead of widening it.
@@ -97,7 +98,9 @@ SalesPage::SalesPage(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(body, 1);
-    column->addWidget(buildBottomBar());
+    m_bottomBar = buildBottomBar();
+    column->addWidget(m_bottomBar);
+    showSaleState(SaleState::Open);
 
     fetchProducts();
     m_openRegister->check();
@@ -198,17 +201,19 @@ QWidget *SalesPage::buildRightArea()
     cardColumn->addWidget(m_totals);
     column->addWidget(card, 1);
 
-    auto *pay = new QPushButton(QStringLiteral("Realizar Pagamento"));
-    pay->setObjectName(QStringLiteral("payButton"));
-    pay->setCursor(Qt::PointingHandCursor);
-    pay->setFixedHeight(50);
-    pay->setStyleSheet(QStringLiteral("QPushButton { background: #4caf50; color: white; border: "
-                                      "none; border-radius: 4px; font-size: 25px; }"));
-    column->addWidget(pay);
+    m_payButton = new QPushButton;
+    m_payButton->setObjectName(QStringLiteral("payButton"));
+    m_payButton->setCursor(Qt::PointingHandCursor);
+    m_payButton->setFixedHeight(50);
+    m_payButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: #4caf50; color: white; border: none; "
+                       "border-radius: 4px; font-size: 25px; }"
+                       "QPushButton:disabled { background: #9e9e9e; }"));
+    column->addWidget(m_payButton);
 
     connect(m_people, &PeoplePanel::professionalTapped, this, &SalesPage::chooseProfessional);
     connect(m_people, &PeoplePanel::customerTapped, this, &SalesPage::chooseCustomer);
-    connect(pay, &QPushButton::clicked, this, &SalesPage::realizarPagamento);
+    connect(m_payButton, &QPushButton::clicked, this, &SalesPage::realizarPagamento);
     return area;
 }
 
@@ -392,25 +397,75 @@ void SalesPage::chooseCustomer()
 
 void SalesPage::realizarPagamento()
 {
-    // While this cart's sale is being posted it cannot be paid again.
-    if (const auto sales = ui::Container::instance().find<SalesController>();
-        sales && sales->isPosting())
+    if (m_saleState != SaleState::Open)
         return;
     const bool hasProfessional = m_professionalId.has_value();
     const bool hasOperator = m_operatorId.has_value();
     const bool hasRows = !m_cart.isEmpty();
-    switch (paymentStep(hasProfessional, hasOperator, hasRows, m_openRegister->openRegisterId())) {
+    const QPointer<SalesPage> page(this);
+    const auto pay = [page](qint64 cashierId) {
+        if (page)
+            page->openPayment(cashierId);
+    };
+    switch (
+        paymentStep(hasProfessional, hasOperator, hasRows, m_openRegister->checkedRegisterId())) {
     case PaymentStep::MissingFields:
         showRefusal(
             QStringLiteral("Campos Vazios"),
             missingFieldsMessage(hasProfessional, hasOperator, hasRows).value_or(QString()));
         break;
     case PaymentStep::OpenRegister:
-        m_openRegister->requireOpenRegister();
+        m_openRegister->openRegisterFor(pay);
+        break;
+    case PaymentStep::CheckRegister:
+        m_openRegister->checkFor(pay);
         break;
     case PaymentStep::Payment:
-        SalesModal::open([] {}, m_cart, *m_professionalId, *m_operatorId,
-                         *m_openRegister->openRegisterId(), m_customerId);
+        pay(*m_openRegister->openRegisterId());
+        break;
+    }
+}
+
+void SalesPage::openPayment(qint64 cashierId)
+{
+    // The register may have been looked for while the operator went on with the cart.
+    if (m_saleState != SaleState::Open || m_cart.isEmpty())
+        return;
+    const QPointer<SalesPage> page(this);
+    SalesModal::open(
+        [page](QCoro::Task<bool> posting) {
+            if (page)
+                page->followPost(std::move(posting));
+        },
+        m_cart, *m_professionalId, *m_operatorId, cashierId, m_customerId);
+}
+
+QCoro::Task<> SalesPage::followPost(QCoro::Task<bool> posting)
+{
+    const QPointer<SalesPage> alive(this);
+    showSaleState(SaleState::Posting);
+    const bool posted = co_await std::move(posting);
+    if (alive)
+        showSaleState(posted ? SaleState::Posted : SaleState::Open);
+}
+
+void SalesPage::showSaleState(SaleState state)
+{
+    m_saleState = state;
+    const bool open = state == SaleState::Open;
+    m_leftArea->setEnabled(open);
+    m_people->setEnabled(open);
+    m_bottomBar->setEnabled(open);
+    m_payButton->setEnabled(open);
+    switch (state) {
+    case SaleState::Open:
+        m_payButton->setText(QStringLiteral("Realizar Pagamento"));
+        break;
+    case SaleState::Posting:
+        m_payButton->setText(QStringLiteral("Registrando a venda…"));
+        break;
+    case SaleState::Posted:
+        m_payButton->setText(QStringLiteral("Venda registrada"));
         break;
     }
 }

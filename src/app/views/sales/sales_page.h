@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class QPushButton;
+
 namespace pdv {
 
 class CartTable;
@@ -39,6 +41,17 @@ public:
     const QList<Product> &cardProducts() const { return m_cardProducts; }
     const QList<Service> &cardServices() const { return m_cardServices; }
     OpenRegisterFlow *openRegisterFlow() const { return m_openRegister; }
+
+    // Where the cart's sale stands. From "Finalizar venda" on, the cart and "Realizar Pagamento"
+    // take nothing: while the post is under way, and once it is posted until the new-sale
+    // screen is shown afresh. A failed post makes the cart payable again.
+    enum class SaleState
+    {
+        Open,
+        Posting,
+        Posted,
+    };
+    SaleState saleState() const { return m_saleState; }
 
     // The professional picker's choice.
     void handleSelectedProfessional(std::optional<qint64> id, const QString &name,
@@ -71,11 +84,15 @@ private:
     void chooseProfessional();
     void chooseCustomer();
     void realizarPagamento();
+    void openPayment(qint64 cashierId);
+    QCoro::Task<> followPost(QCoro::Task<bool> posting);
+    void showSaleState(SaleState state);
 
     Cart m_cart;
     QList<Product> m_cardProducts;
     QList<Service> m_cardServices;
     OpenRegisterFlow *m_openRegister;
+    SaleState m_saleState = SaleState::Open;
 
     std::optional<QString> m_operatorName;
     std::optional<qint64> m_operatorId;
@@ -86,6 +103,9 @@ private:
     std::optional<QString> m_customerName;
     std::optional<qint64> m_customerId;
 
+    QWidget *m_leftArea = nullptr;
+    QWidget *m_bottomBar = nullptr;
+    QPushButton *m_payButton = nullptr;
     QuickCards *m_quickCards = nullptr;
     CartTable *m_table = nullptr;
     PeoplePanel *m_people = nullptr;
