@@ -73,11 +73,13 @@ Sale cpfProductsSale()
              u"123.456.789-09"_s, u"Mariana Azevedo"_s));
 }
 
+// Two services for a company buyer, its CNPJ typed with punctuation, paid by Pix.
 Sale cnpjServicesSale()
 {
     return withTotals(sale(
         {serviceLine(12, u"Corte feminino"_s, 85), serviceLine(34, u"Escova progressiva"_s, 240)},
-        {paid(u"Pix"_s, u"17"_s, 325)}, u"11.222.333/0001-81"_s, u"Salão Parceiro Ltda"_s));
+        {paid(u"Pix"_s, u"17"_s, 325)}, u"45.723.174/0001-10"_s,
+        u"Espaço Ipê & Estética Avançada Comércio de Cosméticos Ltda"_s));
 }
 
 // A weighed pomada for no one in particular, paid with a note.

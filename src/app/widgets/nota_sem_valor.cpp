@@ -7,6 +7,17 @@ namespace pdv {
 
 using namespace print;
 
+namespace {
+
+// A company buyer's dest holds a CNPJ where a person's holds the CPF.
+QString consumerTaxId(const QVariantMap &info)
+{
+    const QString cpf = textAt(info, {QStringLiteral("dest"), QStringLiteral("CPF")});
+    return cpf.isEmpty() ? textAt(info, {QStringLiteral("dest"), QStringLiteral("CNPJ")}) : cpf;
+}
+
+} // namespace
+
 QByteArray CupomPrinter::bufferDanfe(const QVariantMap &receipt, QDateTime printedAt) const
 {
     const QVariantMap document = receipt.value(QStringLiteral("Cupom")).toMap();
@@ -24,9 +35,7 @@ QByteArray CupomPrinter::bufferDanfe(const QVariantMap &receipt, QDateTime print
     job += rawAlignment(out, Align::Center);
     job += out.text(QStringLiteral("CUPOM SEM VALOR FISCAL"), boldCenter);
     job += rawAlignment(out, Align::Left);
-    job += out.text(QStringLiteral("CPF/CNPJ do consumidor: ") +
-                        textAt(info, {QStringLiteral("dest"), QStringLiteral("CPF")}),
-                    normalLeft);
+    job += out.text(QStringLiteral("CPF/CNPJ do consumidor: ") + consumerTaxId(info), normalLeft);
     job += out.text(QStringLiteral("Data: ") +
                         printedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
                     normalLeft);
