@@ -1,7 +1,12 @@
 #include "app/widgets/custom_printer.h"
 #include "app/widgets/nota_sem_valor.h"
+#include "fiscal/fiscal_samples.h"
 #include "golden.h"
+#include "services/fiscal/cupom/cupom_service.h"
+#include "services/fiscal/xml/parker_json.h"
 #include "services/print/receipt_render.h"
+#include "services/storage/signed_in_state.h"
+#include "support/test_store.h"
 
 #include <QTest>
 
@@ -48,6 +53,15 @@ QVariantMap payment(const QString &name, const QString &amount)
 QString orderText(const QVariantMap &receipt)
 {
     return print::paperText(print::readPaper(CupomPrinter().bufferDanfe(receipt, printedAt)));
+}
+
+// A service line the operator turned into a courtesy: the courtesy item, at no charge.
+SaleItem courtesy(qint64 courtesyId, const QString &service, double quantity)
+{
+    SaleItem line = testing::serviceLine(courtesyId, service + u"(cortesia)"_s, 0);
+    line.qty = quantity;
+    line.subtotal = 0;
+    return line;
 }
 
 print::FiscalReceipt fiscalReceipt(const QString &kind)
@@ -100,18 +114,36 @@ private slots:
         // "QTD DE ITENS" counts rows, not units; an empty discount is "R$ 00,00".
         QVERIFY(text.contains(u"|QTD DE ITENS                                  2 |"_s));
         QVERIFY(text.contains(u"|Shampoo hidrata  3  R$ 32,5   R$ 00,00   R$ 97,5|"_s));
-        QVERIFY2(text.contains(u"|Corte            1  R$ 10,0   R$ 0,00    R$ 10,0|"_s), qPrintable(text));
+        QVERIFY2(text.contains(u"|Corte            1  R$ 10,0   R$ 0,00    R$ 10,0|"_s),
+                 qPrintable(text));
         QVERIFY(text.contains(u"|CPF/CNPJ do consumidor:                         |"_s));
         QVERIFY(text.contains(u"|Cartão de Crédito                      R$ 50,00 |"_s));
         QVERIFY(text.contains(u"|Dinheiro                               R$ 52,50 |"_s));
         QVERIFY(text.contains(u"|TOTAL                                 R$ 102,50 | B"_s));
     }
 
+    // Courtesies alone come to nothing, and the sale is posted without payments; its document
+    // still carries a pgto element, with no method in it.
     void anOrderWithoutPaymentsHasNoPaymentSection()
     {
-        const QString text = orderText(orderReceipt(
-            product(u"Corte"_s, u"1.0000"_s, u"10.00"_s, u"0.00"_s, u"10.00"_s), QVariant()));
-        QVERIFY(!text.contains(u"FORMAS DE PAGAMENTO"_s));
+        const testing::TestStore store;
+        SignedInState::setCompany(testing::unitWithEnvironment(1));
+        Sale courtesies =
+            testing::sale({courtesy(55, u"Hidratação capilar com óleo de argan"_s, 1),
+                           courtesy(56, u"Escova modeladora"_s, 2)},
+                          {}, u"45.723.174/0001-10"_s,
+                          u"Espaço Ipê & Estética Avançada Comércio de Cosméticos Ltda"_s);
+        courtesies.subtotal = 0;
+        courtesies.discount = 0;
+        courtesies.total = 0;
+        const QString text = orderText(parkerMap(cupomService::saleXml(courtesies)));
+        const QString rule = u"|"_s + QString(48, u'-') + u"|\n"_s;
+        const QString feed = u"|"_s + QString(48, u' ') + u"|\n"_s;
+        // The totals' rule is the last line printed before the cut.
+        QVERIFY2(text.endsWith(u"|TOTAL                                    R$ 0,00| B\n"_s + rule +
+                               feed.repeated(5) + QString(50, u'=') + u"\n"_s),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(u"FORMAS DE PAGAMENTO"_s), qPrintable(text));
     }
 
     void anOrderJobStartsCentredAndEndsCutAndReset()

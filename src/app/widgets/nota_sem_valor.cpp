@@ -55,10 +55,13 @@ QByteArray CupomPrinter::bufferDanfe(const QVariantMap &receipt, QDateTime print
     job += amountRow(out, QStringLiteral("DESCONTO"), textAt(totals, {QStringLiteral("vDesc")}));
     job += amountRow(out, QStringLiteral("TOTAL"), textAt(totals, {QStringLiteral("vNF")}), true);
     job += out.hr();
-    if (info.contains(QStringLiteral("pgto"))) {
+    // A sale posted without payments still writes its pgto, empty, which reads as an empty text
+    // rather than a map: only the methods in it say whether there were payments.
+    const QVariantList methods =
+        elementsAt(info.value(QStringLiteral("pgto")).toMap(), QStringLiteral("MP"));
+    if (!methods.isEmpty()) {
         QList<std::pair<QString, QString>> payments;
-        for (const QVariant &payment :
-             elementsAt(info.value(QStringLiteral("pgto")).toMap(), QStringLiteral("MP"))) {
+        for (const QVariant &payment : methods) {
             const QVariantMap method = payment.toMap();
             payments.append(
                 {textAt(method, {QStringLiteral("cMP")}), textAt(method, {QStringLiteral("vMP")})});
