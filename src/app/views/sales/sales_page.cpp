@@ -55,7 +55,8 @@ QPushButton *barButton(const QString &text, const QString &name)
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; "
                                          "color: black; font-size: 17px; padding: 6px 8px; }"
-                                         "QPushButton:hover { text-decoration: underline; }"));
+                                         "QPushButton:hover { text-decoration: underline; }"
+                                         "QPushButton:disabled { color: #9e9e9e; }"));
     return button;
 }
 
