@@ -1,12 +1,27 @@
 #include "document_parts.h"
 
+#include "services/fiscal/decimal_text.h"
 #include "services/fiscal/xml/xml_parser_service.h"
+
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace pdv::documents {
 
 using Xml = XmlParserService;
+
+namespace {
+
+qint64 unitsOf(const QString &text, int places)
+{
+    const std::optional<qint64> units = DecimalText::units(text, places);
+    if (!units)
+        throw std::overflow_error("A value of the sale is too large for its fiscal document.");
+    return *units;
+}
+
+} // namespace
 
 QString digitsOf(const QString &text)
 {
@@ -31,6 +46,24 @@ QVariant orAbsent(const std::optional<qint64> &value)
 QVariant digitsOrAbsent(const std::optional<QString> &value)
 {
     return value ? QVariant(digitsOf(*value)) : QVariant();
+}
+
+Money documentAmount(double value)
+{
+    return Money::fromCentavos(unitsOf(DecimalText::amount(value), DecimalText::amountPlaces));
+}
+
+Money lineTotal(const SaleItem &item)
+{
+    qint64 scaled = 0;
+    if (__builtin_mul_overflow(
+            unitsOf(DecimalText::quantity(item.qty), DecimalText::quantityPlaces),
+            unitsOf(DecimalText::amount(item.amount), DecimalText::amountPlaces), &scaled)) {
+        throw std::overflow_error("A line's value does not fit in centavos.");
+    }
+    const Money gross =
+        Money::fromCentavos(DecimalText::roundedUnits(scaled, DecimalText::quantityPlaces));
+    return gross - documentAmount(item.discount);
 }
 
 QVariantMap dest(const Sale &sale)

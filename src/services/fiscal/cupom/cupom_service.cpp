@@ -1,14 +1,11 @@
 #include "cupom_service.h"
 
-#include "app/logic/money.h"
 #include "app/logic/number_text.h"
 #include "services/fiscal/cfe/document_parts.h"
 #include "services/fiscal/cfe/sat_test_environment.h"
 #include "services/fiscal/decimal_text.h"
 #include "services/fiscal/xml/xml_parser_service.h"
 #include "services/storage/signed_in_state.h"
-
-#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -40,45 +37,18 @@ QVariantMap emitter(const Company &unit)
                                    });
 }
 
-qint64 unitsOf(const QString &text, int places)
-{
-    const std::optional<qint64> units = DecimalText::units(text, places);
-    if (!units)
-        throw std::overflow_error("A value of the sale is too large for its order receipt.");
-    return *units;
-}
-
-// What the line comes to, from the texts its det states: qCom times vUnCom rounded once to
-// centavos, less vDesc. The backend's subtotal of a line is already net of its discount, so
-// it cannot serve here.
-QString lineTotal(const QString &quantity, const QString &unitPrice, const QString &discount)
-{
-    qint64 scaled = 0;
-    if (__builtin_mul_overflow(unitsOf(quantity, DecimalText::quantityPlaces),
-                               unitsOf(unitPrice, DecimalText::amountPlaces), &scaled)) {
-        throw std::overflow_error("A line's value does not fit in centavos.");
-    }
-    const Money gross =
-        Money::fromCentavos(DecimalText::roundedUnits(scaled, DecimalText::quantityPlaces));
-    return (gross - Money::fromCentavos(unitsOf(discount, DecimalText::amountPlaces)))
-        .decimalText();
-}
-
 QVariantMap prod(const SaleItem &item)
 {
-    const QString quantity = DecimalText::quantity(item.qty);
-    const QString unitPrice = DecimalText::amount(item.amount);
-    const QString discount = DecimalText::amount(item.discount);
     return Xml::element(u"prod"_s,
                         QVariantList{
                             Xml::textElement(u"cProd"_s, orAbsent(item.itemId)),
                             Xml::textElement(u"xProd"_s, orAbsent(item.itemName)),
-                            Xml::textElement(u"qCom"_s, quantity),
-                            Xml::textElement(u"vUnCom"_s, unitPrice),
+                            Xml::textElement(u"qCom"_s, DecimalText::quantity(item.qty)),
+                            Xml::textElement(u"vUnCom"_s, DecimalText::amount(item.amount)),
                             Xml::textElement(u"indRegra"_s, u"A"_s),
-                            Xml::textElement(u"vDesc"_s, discount),
+                            Xml::textElement(u"vDesc"_s, DecimalText::amount(item.discount)),
                             Xml::textElement(u"vOutro"_s, zeroAmount),
-                            Xml::textElement(u"vItem"_s, lineTotal(quantity, unitPrice, discount)),
+                            Xml::textElement(u"vItem"_s, lineTotal(item).decimalText()),
                         });
 }
 
