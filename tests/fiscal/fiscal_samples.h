@@ -78,6 +78,39 @@ inline SalePayment payment(const std::optional<QString> &sefazId, double amount)
     return paid;
 }
 
+// A shampoo at 34,90 and a haircut at 80,00: 114,90, of which a CF-e carries 34,90.
+inline QList<SaleItem> shampooAndHaircut()
+{
+    return {productLine(shampoo(), 1, 34.90),
+            serviceLine(7, QStringLiteral("Corte & Escova Modeladora"), 80)};
+}
+
+// 0,345 kg at 13,00 (4,485, rounded up to 4,49), 1,255 at 7,99 less 0,50 (9,53) and a manicure
+// at 35,00: 49,02, of which a CF-e carries 14,02. In doubles the first line would be 4,48.
+inline QList<SaleItem> weighedProductsAndManicure()
+{
+    return {productLine(shampoo(), 0.345, 13), productLine(pomada(), 1.255, 7.99, 0.50),
+            serviceLine(8, QStringLiteral("Manicure e Pedicure"), 35)};
+}
+
+// A payment whose method is named as the payment dialog names it.
+inline SalePayment paidBy(const QString &method, const QString &sefazId, double amount)
+{
+    SalePayment paid = payment(sefazId, amount);
+    paid.paymentMethodName = method;
+    return paid;
+}
+
+inline SalePayment cash(double amount)
+{
+    return paidBy(QStringLiteral("Dinheiro"), QStringLiteral("1"), amount);
+}
+
+inline SalePayment credit(double amount)
+{
+    return paidBy(QStringLiteral("Cartão de Crédito"), QStringLiteral("3"), amount);
+}
+
 inline Sale sale(const QList<SaleItem> &items, const QList<SalePayment> &payments,
                  const std::optional<QString> &taxId = std::nullopt,
                  const std::optional<QString> &customer = std::nullopt)
@@ -89,6 +122,12 @@ inline Sale sale(const QList<SaleItem> &items, const QList<SalePayment> &payment
     sold.salePayments = payments;
     sold.customerFederalTaxId = taxId;
     sold.customer = customer;
+    return sold;
+}
+
+inline Sale totalled(Sale sold, double total)
+{
+    sold.total = total;
     return sold;
 }
 

@@ -1,5 +1,7 @@
+#include "app/logic/money.h"
 #include "fiscal_samples.h"
 #include "services/fiscal/cfe/nfc_service.h"
+#include "services/fiscal/decimal_text.h"
 #include "services/storage/signed_in_state.h"
 #include "support/optional_values.h"
 #include "support/test_store.h"
@@ -64,6 +66,39 @@ QString pgto(const QList<std::pair<QString, QString>> &methods)
     for (const auto &[code, amount] : methods)
         xml += u"<MP><cMP>%1</cMP><vMP>%2</vMP></MP>"_s.arg(code, amount);
     return xml + u"</pgto>"_s;
+}
+
+SalePayment debit(double amount)
+{
+    return paidBy(u"Cartão de Débito"_s, u"4"_s, amount);
+}
+
+SalePayment pix(double amount)
+{
+    return paidBy(u"PIX"_s, u"17"_s, amount);
+}
+
+// The change the SAT declares for a CF-e: what its payments exceed its total by, the total
+// being the sum of its lines, each qCom times vUnCom rounded to centavos less vDesc.
+Money satChange(const QString &xml)
+{
+    QDomDocument document;
+    if (!document.setContent(xml))
+        throw std::invalid_argument("The CF-e is not XML.");
+    const auto units = [](const QDomNode &parent, const QString &name, int places) {
+        return DecimalText::units(parent.firstChildElement(name).text(), places).value();
+    };
+    qint64 lines = 0;
+    const QDomNodeList prods = document.elementsByTagName(u"prod"_s);
+    for (int i = 0; i < prods.size(); ++i) {
+        const qint64 scaled = units(prods.at(i), u"qCom"_s, 4) * units(prods.at(i), u"vUnCom"_s, 2);
+        lines += DecimalText::roundedUnits(scaled, 4) - units(prods.at(i), u"vDesc"_s, 2);
+    }
+    qint64 paid = 0;
+    const QDomNodeList methods = document.elementsByTagName(u"MP"_s);
+    for (int i = 0; i < methods.size(); ++i)
+        paid += units(methods.at(i), u"vMP"_s, 2);
+    return Money::fromCentavos(paid - lines);
 }
 
 QString base64Of(const QByteArray &bytes)
@@ -154,13 +189,15 @@ private slots:
 
         QTest::newRow("services left out, products numbered from 1")
             << std::optional<qint64>(2)
-            << sale({serviceLine(7, u"Corte e Escova"_s, 80), productLine(shampoo(), 1, 34.90),
-                     serviceLine(8, u"Manicure"_s, 35), productLine(pomada(), 1, 29.90, 2)},
-                    {payment(u"01"_s, 177.80)})
+            << totalled(
+                   sale({serviceLine(7, u"Corte e Escova"_s, 80), productLine(shampoo(), 1, 34.90),
+                         serviceLine(8, u"Manicure"_s, 35), productLine(pomada(), 1, 29.90, 2)},
+                        {payment(u"01"_s, 177.80)}),
+                   177.80)
             << document(testIde, testEmit, counterSale,
                         shampooDet(1, u"1.0000"_s, u"34.90"_s, u"0.00"_s) +
                             pomadaDet(2, u"1.0000"_s, u"29.90"_s, u"2.00"_s),
-                        pgto({{u"01"_s, u"177.80"_s}}));
+                        pgto({{u"01"_s, u"62.80"_s}}));
         QTest::newRow("services only: no det")
             << std::optional<qint64>(2)
             << sale({serviceLine(7, u"Corte e Escova"_s, 80)}, {payment(u"01"_s, 80)})
@@ -190,6 +227,77 @@ private slots:
         QFETCH(QString, xml);
         SignedInState::setCompany(unitWithEnvironment(envId));
         QCOMPARE(NfcService::saleXml(sale), xml);
+    }
+
+    void declaresThePaymentsOfTheProductsAndTheChange_data()
+    {
+        QTest::addColumn<Sale>("sale");
+        QTest::addColumn<QString>("pgto");
+        QTest::addColumn<QString>("change");
+
+        QTest::newRow("mixed, paid exactly in cash")
+            << totalled(sale(shampooAndHaircut(), {cash(114.90)}), 114.90)
+            << pgto({{u"01"_s, u"34.90"_s}}) << u"0.00"_s;
+        QTest::newRow("mixed, paid exactly by card")
+            << totalled(sale(shampooAndHaircut(), {credit(114.90)}), 114.90)
+            << pgto({{u"03"_s, u"34.90"_s}}) << u"0.00"_s;
+        QTest::newRow("mixed, card then cash: cash taken first, written in the sale's order")
+            << totalled(sale(shampooAndHaircut(), {credit(94.90), cash(20)}), 114.90)
+            << pgto({{u"03"_s, u"14.90"_s}, {u"01"_s, u"20.00"_s}}) << u"0.00"_s;
+        QTest::newRow("mixed, the cash covers the products: the card is left out")
+            << totalled(sale(shampooAndHaircut(), {credit(80), cash(34.90)}), 114.90)
+            << pgto({{u"01"_s, u"34.90"_s}}) << u"0.00"_s;
+        QTest::newRow("mixed, two cash payments come first, in their order")
+            << totalled(sale(shampooAndHaircut(), {cash(10), credit(60), cash(44.90)}), 114.90)
+            << pgto({{u"01"_s, u"10.00"_s}, {u"01"_s, u"24.90"_s}}) << u"0.00"_s;
+        QTest::newRow("mixed, cash with change")
+            << totalled(sale(shampooAndHaircut(), {cash(125.86)}), 114.90)
+            << pgto({{u"01"_s, u"45.86"_s}}) << u"10.96"_s;
+        QTest::newRow("mixed, card and cash with change")
+            << totalled(sale(shampooAndHaircut(), {credit(100), cash(50)}), 114.90)
+            << pgto({{u"03"_s, u"20.00"_s}, {u"01"_s, u"50.00"_s}}) << u"35.10"_s;
+        QTest::newRow("mixed, only the first payments are needed")
+            << totalled(sale({productLine(shampoo(), 1, 34.90),
+                              serviceLine(7, u"Corte & Escova Modeladora"_s, 80),
+                              serviceLine(8, u"Manicure e Pedicure"_s, 35),
+                              productLine(pomada(), 1, 29.90, 2)},
+                             {pix(40), debit(60), credit(77.80)}),
+                        177.80)
+            << pgto({{u"17"_s, u"40.00"_s}, {u"04"_s, u"22.80"_s}}) << u"0.00"_s;
+        QTest::newRow("mixed, amounts in the thousands")
+            << totalled(sale({productLine(shampoo(), 3, 1249.90, 149.70),
+                              serviceLine(9, u"Coloração & Mechas Californianas"_s, 2380)},
+                             {credit(4000), cash(2000)}),
+                        5980.00)
+            << pgto({{u"03"_s, u"1620.00"_s}, {u"01"_s, u"2000.00"_s}}) << u"20.00"_s;
+        QTest::newRow("mixed, weighed lines rounded as their det states them")
+            << totalled(sale(weighedProductsAndManicure(), {cash(50)}), 49.02)
+            << pgto({{u"01"_s, u"15.00"_s}}) << u"0.98"_s;
+        // A sale that does not pay its products is one the SAT refuses; no payment is dropped.
+        QTest::newRow("mixed, paid short of the products: every payment kept")
+            << totalled(sale(shampooAndHaircut(), {credit(20)}), 114.90)
+            << pgto({{u"03"_s, u"20.00"_s}}) << u"-14.90"_s;
+
+        const QList<SaleItem> twoShampoos{productLine(shampoo(), 2, 34.90)};
+        QTest::newRow("products only, cash with change: as paid")
+            << totalled(sale(twoShampoos, {cash(100)}), 69.80) << pgto({{u"01"_s, u"100.00"_s}})
+            << u"30.20"_s;
+        QTest::newRow("products only, card and cash with change: as paid")
+            << totalled(sale(twoShampoos, {credit(50), cash(50)}), 69.80)
+            << pgto({{u"03"_s, u"50.00"_s}, {u"01"_s, u"50.00"_s}}) << u"30.20"_s;
+    }
+
+    // The SAT takes the CF-e's lines for the whole sale and declares as change whatever the
+    // payments exceed them by: for a paid sale, that must be the change the customer got.
+    void declaresThePaymentsOfTheProductsAndTheChange()
+    {
+        QFETCH(Sale, sale);
+        QFETCH(QString, pgto);
+        QFETCH(QString, change);
+        SignedInState::setCompany(unitWithEnvironment(2));
+        const QString xml = NfcService::saleXml(sale);
+        QCOMPARE(xml.mid(xml.indexOf(u"<pgto>"_s)), pgto + u"</infCFe></CFe>"_s);
+        QCOMPARE(satChange(xml).decimalText(), change);
     }
 
     void failsWhenAProductIsNotStored_data()

@@ -355,6 +355,38 @@ private slots:
         QCOMPARE(answer.CPFCNPJValue, buyer);
     }
 
+    // The CF-e carries the products alone, and the SAT takes them for the whole sale.
+    void declaresTheChangeTheCustomerGot_data()
+    {
+        QTest::addColumn<Sale>("sale");
+        QTest::addColumn<QString>("vCFe");
+        QTest::addColumn<QString>("vTroco");
+
+        QTest::newRow("products and a service, cash with change")
+            << totalled(sale(shampooAndHaircut(), {cash(125.86)}), 114.90) << u"34.90"_s
+            << u"10.96"_s;
+        QTest::newRow("products and a service, card and cash with change")
+            << totalled(sale(shampooAndHaircut(), {credit(100), cash(50)}), 114.90) << u"34.90"_s
+            << u"35.10"_s;
+        QTest::newRow("weighed products and a service, paid exactly")
+            << totalled(sale(weighedProductsAndManicure(), {credit(49.02)}), 49.02) << u"14.02"_s
+            << u"0.00"_s;
+    }
+
+    void declaresTheChangeTheCustomerGot()
+    {
+        QFETCH(Sale, sale);
+        QFETCH(QString, vCFe);
+        QFETCH(QString, vTroco);
+        SatService sat(model);
+        const SatAnswer answer = sat.enviarDados(activationCode, NfcService::saleXml(sale));
+        QCOMPARE(answer.EEEEE, u"06000"_s);
+        QVERIFY(answer.arquivoCFeBase64);
+        const QDomDocument cfe = xmlOf(NfcService::getInfo(*answer.arquivoCFeBase64).xml);
+        QCOMPARE(textAt(cfe, {u"infCFe"_s, u"total"_s, u"vCFe"_s}), vCFe);
+        QCOMPARE(textAt(cfe, {u"infCFe"_s, u"pgto"_s, u"vTroco"_s}), vTroco);
+    }
+
     void rejectsWhatASatRejects_data()
     {
         QTest::addColumn<Sale>("sale");

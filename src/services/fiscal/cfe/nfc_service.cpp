@@ -1,5 +1,6 @@
 #include "nfc_service.h"
 
+#include "app/logic/payment_session.h"
 #include "document_parts.h"
 #include "sat_test_environment.h"
 #include "services/config/settings.h"
@@ -12,6 +13,8 @@
 #include <QStringConverter>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -125,6 +128,81 @@ QVariant paymentCode(const std::optional<QString> &sefazId)
     return sefazId->size() < 2 ? QVariant(u"0"_s + *sefazId) : QVariant(*sefazId);
 }
 
+bool isProduct(const SaleItem &item)
+{
+    return item.itemType == productType;
+}
+
+// A payment as the document declares it.
+struct DeclaredPayment
+{
+    std::optional<QString> sefazId;
+    Money amount;
+};
+
+QList<DeclaredPayment> asPaid(const Sale &sale)
+{
+    QList<DeclaredPayment> declared;
+    for (const SalePayment &payment : sale.salePayments)
+        declared.append({payment.sefazID, documentAmount(payment.amount)});
+    return declared;
+}
+
+// The positions of the sale's payments, the cash ones first, each kind in the sale's order.
+QList<qsizetype> cashFirst(const QList<SalePayment> &payments)
+{
+    QList<qsizetype> cash;
+    QList<qsizetype> others;
+    for (qsizetype i = 0; i < payments.size(); ++i) {
+        if (payments.at(i).paymentMethodName == PaymentSession::cashMethod)
+            cash.append(i);
+        else
+            others.append(i);
+    }
+    return cash + others;
+}
+
+// The SAT takes the document's lines for the whole sale and declares as change whatever the
+// payments exceed them by. When the sale's services are left out of the document, its payments
+// are cut down to its products plus the change really given, the cash taken first since the
+// change came out of it. Payments that cannot cover even that are declared as they were paid:
+// dropping any would only hide the shortfall.
+QList<DeclaredPayment> declaredPayments(const Sale &sale)
+{
+    const QList<DeclaredPayment> paid = asPaid(sale);
+    const QList<SaleItem> &items = sale.saleItems;
+    if (std::none_of(items.cbegin(), items.cend(), isProduct) ||
+        std::all_of(items.cbegin(), items.cend(), isProduct)) {
+        return paid;
+    }
+
+    Money received;
+    for (const DeclaredPayment &payment : paid)
+        received += payment.amount;
+    Money left = std::max(received - documentAmount(sale.total), Money());
+    for (const SaleItem &item : items) {
+        if (isProduct(item))
+            left += lineTotal(item);
+    }
+
+    QList<std::optional<Money>> taken(paid.size());
+    for (const qsizetype i : cashFirst(sale.salePayments)) {
+        if (left <= Money())
+            break;
+        taken[i] = std::min(paid.at(i).amount, left);
+        left -= *taken[i];
+    }
+    if (left > Money())
+        return paid;
+
+    QList<DeclaredPayment> declared;
+    for (qsizetype i = 0; i < paid.size(); ++i) {
+        if (taken.at(i))
+            declared.append({paid.at(i).sefazId, *taken.at(i)});
+    }
+    return declared;
+}
+
 QString encodingNamed(const QByteArray &bytes)
 {
     QXmlStreamReader reader(bytes);
@@ -159,7 +237,7 @@ QVariantList NfcService::items(const Sale &sale)
     QVariantList elements;
     qint64 number = 0;
     for (const SaleItem &item : sale.saleItems) {
-        if (item.itemType != productType)
+        if (!isProduct(item))
             continue;
         const Product &product = productOf(item, products);
         const XmlAttributes itemNumber{{u"nItem"_s, QVariant::fromValue(++number)}};
@@ -172,12 +250,12 @@ QVariantList NfcService::items(const Sale &sale)
 QVariantMap NfcService::payments(const Sale &sale)
 {
     QVariantList methods;
-    for (const SalePayment &payment : sale.salePayments) {
-        methods.append(Xml::element(
-            u"MP"_s, QVariantList{
-                         Xml::textElement(u"cMP"_s, paymentCode(payment.sefazID)),
-                         Xml::textElement(u"vMP"_s, DecimalText::amount(payment.amount)),
-                     }));
+    for (const DeclaredPayment &payment : declaredPayments(sale)) {
+        methods.append(
+            Xml::element(u"MP"_s, QVariantList{
+                                      Xml::textElement(u"cMP"_s, paymentCode(payment.sefazId)),
+                                      Xml::textElement(u"vMP"_s, payment.amount.decimalText()),
+                                  }));
     }
     return Xml::element(u"pgto"_s, methods);
 }

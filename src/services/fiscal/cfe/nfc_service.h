@@ -46,7 +46,8 @@ public:
 
     // The det elements of the sale's products, numbered from 1; service lines are left out.
     static QVariantList items(const Sale &sale);
-    // The pgto element.
+    // The pgto element. A sale whose services the document leaves out declares only what pays
+    // its products and the change given, or the SAT would take the services for change.
     static QVariantMap payments(const Sale &sale);
 
     // The text of a CF-e the SAT returned in base64: its bytes are read in the encoding its XML
