@@ -95,6 +95,10 @@ struct Device
     // Set by a test that compares what the device issued with a golden copy: the moment of every
     // document, and random codes that follow the CF-e numbers instead of the session numbers.
     std::optional<QDateTime> fixedClock;
+    // How the CF-e documents come out: some makers' libraries write Latin-1, with or without a
+    // declaration that says so.
+    QByteArray cfeEncoding = "UTF-8";
+    std::optional<QByteArray> cfeDeclaration = QByteArray("UTF-8");
     // The last answer, kept alive until the next call as a SAT library does.
     QByteArray answer;
 };
@@ -575,6 +579,21 @@ const char *unknownFailure(std::int32_t numeroSessao, const QString &code)
         {session(numeroSessao), code, u"0000"_s, u"Erro desconhecido."_s, QString(), QString()});
 }
 
+// A document as the device writes it out, from the UTF-8 one with its declaration that the
+// writer made, in base64.
+QString deviceBase64(const QByteArray &written)
+{
+    static const QRegularExpression declaration(u"^<\\?xml[^>]*\\?>"_s);
+    QString text = QString::fromUtf8(written).remove(declaration);
+    const Device &sat = device();
+    if (sat.cfeDeclaration) {
+        text.prepend(u"<?xml version=\"1.0\" encoding=\"%1\"?>"_s.arg(
+            QString::fromLatin1(*sat.cfeDeclaration)));
+    }
+    const QByteArray bytes = sat.cfeEncoding == "ISO-8859-1" ? text.toLatin1() : text.toUtf8();
+    return QString::fromLatin1(bytes.toBase64());
+}
+
 QString answerTimeStamp(const QDateTime &at)
 {
     return at.toString(u"yyyyMMddHHmmss"_s);
@@ -601,9 +620,8 @@ Q_DECL_EXPORT const char *PDV_SAT_CALL EnviarDadosVenda(std::int32_t numeroSessa
         const IssuedSale &sale = issued.sale;
         return answered({session(numeroSessao), u"06000"_s, u"0000"_s,
                          u"Emitido com sucesso + conteúdo notas."_s, QString(), QString(),
-                         QString::fromLatin1(issued.cfe.toBase64()), answerTimeStamp(now()),
-                         u"CFe"_s + sale.key, centsText(sale.totalCents), sale.buyer.taxId,
-                         qrSignature(sale.key)});
+                         deviceBase64(issued.cfe), answerTimeStamp(now()), u"CFe"_s + sale.key,
+                         centsText(sale.totalCents), sale.buyer.taxId, qrSignature(sale.key)});
     } catch (const Rejection &rejection) {
         return rejected(numeroSessao, u"06010"_s, rejection);
     } catch (...) {
@@ -638,7 +656,7 @@ Q_DECL_EXPORT const char *PDV_SAT_CALL CancelarUltimaVenda(std::int32_t numeroSe
         sat.lastSale.reset();
         return answered({session(numeroSessao), u"07000"_s, u"0000"_s,
                          u"Cupom cancelado com sucesso + conteúdo CF-e-SAT cancelado."_s, QString(),
-                         QString(), QString::fromLatin1(cfe.toBase64()), answerTimeStamp(at),
+                         QString(), deviceBase64(cfe), answerTimeStamp(at),
                          u"CFe"_s + cancellationKey, centsText(sale.totalCents), sale.buyer.taxId,
                          qrSignature(cancellationKey)});
     } catch (const Rejection &rejection) {
@@ -663,6 +681,12 @@ Q_DECL_EXPORT void FakeSat_FixClock(const char *isoDateTime)
     const QDateTime at =
         QDateTime::fromString(QString::fromUtf8(bytesOf(isoDateTime)), Qt::ISODate);
     device().fixedClock = at.isValid() ? std::optional<QDateTime>(at) : std::nullopt;
+}
+
+Q_DECL_EXPORT void FakeSat_WriteCfeIn(const char *encoding, const char *declared)
+{
+    device().cfeEncoding = bytesOf(encoding);
+    device().cfeDeclaration = declared ? std::optional<QByteArray>(declared) : std::nullopt;
 }
 
 Q_DECL_EXPORT int FakeSat_CallCount()

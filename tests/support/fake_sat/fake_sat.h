@@ -15,12 +15,16 @@ using SetDisconnectedFunction = void (*)(int disconnected);
 // "yyyy-MM-ddTHH:mm:ss" fixes the device's clock and makes its keys follow its count alone, so
 // that a run gives the same documents each time; anything else lets the clock run again.
 using FixClockFunction = void (*)(const char *isoDateTime);
+// The encoding in which the device writes the bytes of its CF-e documents ("UTF-8", as it does
+// unless told, or "ISO-8859-1") and the one their XML declaration names, null for none.
+using WriteCfeInFunction = void (*)(const char *encoding, const char *declared);
 using CallCountFunction = int (*)();
 using ReceivedFunction = const char *(*)(int call, const char *field);
 
 inline constexpr const char *resetName = "FakeSat_Reset";
 inline constexpr const char *setDisconnectedName = "FakeSat_SetDisconnected";
 inline constexpr const char *fixClockName = "FakeSat_FixClock";
+inline constexpr const char *writeCfeInName = "FakeSat_WriteCfeIn";
 inline constexpr const char *callCountName = "FakeSat_CallCount";
 inline constexpr const char *receivedName = "FakeSat_Received";
 

@@ -36,6 +36,7 @@ public:
         m_reset = resolve<fakesat::ResetFunction>(fakesat::resetName);
         m_setDisconnected = resolve<fakesat::SetDisconnectedFunction>(fakesat::setDisconnectedName);
         m_fixClock = resolve<fakesat::FixClockFunction>(fakesat::fixClockName);
+        m_writeCfeIn = resolve<fakesat::WriteCfeInFunction>(fakesat::writeCfeInName);
         m_callCount = resolve<fakesat::CallCountFunction>(fakesat::callCountName);
         m_received = resolve<fakesat::ReceivedFunction>(fakesat::receivedName);
     }
@@ -47,6 +48,11 @@ public:
     void fixClock(const QDateTime &at)
     {
         m_fixClock(at.toString(Qt::ISODate).toLatin1().constData());
+    }
+    // declared: the encoding the documents' XML declaration names; empty for no declaration.
+    void writeCfeIn(const QByteArray &encoding, const QByteArray &declared)
+    {
+        m_writeCfeIn(encoding.constData(), declared.isEmpty() ? nullptr : declared.constData());
     }
     int callCount() { return m_callCount(); }
     // A field of a call as the device received it: "function", "numeroSessao",
@@ -67,6 +73,7 @@ private:
     fakesat::ResetFunction m_reset = nullptr;
     fakesat::SetDisconnectedFunction m_setDisconnected = nullptr;
     fakesat::FixClockFunction m_fixClock = nullptr;
+    fakesat::WriteCfeInFunction m_writeCfeIn = nullptr;
     fakesat::CallCountFunction m_callCount = nullptr;
     fakesat::ReceivedFunction m_received = nullptr;
 };
