@@ -343,7 +343,9 @@ private slots:
         QTest::addColumn<std::optional<QString>>("invoiceSerie");
 
         const QString cfe = u"<CFe><infCFe><ide><nCFe>000123</nCFe><numeroCaixa>001</numeroCaixa>"
-                            "</ide><emit><xNome>Salão São João</xNome></emit></infCFe></CFe>"_s;
+                            "</ide><emit><xNome>Salão &amp; Boutique São João</xNome></emit>"
+                            "<det nItem=\"1\"><prod><xProd>Coloração Permanente</xProd></prod>"
+                            "</det></infCFe></CFe>"_s;
         const QString declared = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s + cfe;
         QTest::newRow("UTF-8 with its declaration")
             << declared.toUtf8() << declared << std::optional<QString>(u"000123"_s)
@@ -355,6 +357,22 @@ private slots:
         QTest::newRow("Latin-1 as declared")
             << latin1.toLatin1() << latin1 << std::optional<QString>(u"000123"_s)
             << std::optional<QString>(u"001"_s);
+        QTest::newRow("Latin-1 without declaration")
+            << cfe.toLatin1() << cfe << std::optional<QString>(u"000123"_s)
+            << std::optional<QString>(u"001"_s);
+        const QString unknown = u"<?xml version=\"1.0\" encoding=\"x-sat-latin\"?>"_s + cfe;
+        QTest::newRow("declared in an encoding there is none of, as if undeclared")
+            << unknown.toLatin1() << unknown << std::optional<QString>(u"000123"_s)
+            << std::optional<QString>(u"001"_s);
+        // A lone lead byte and one followed by no continuation byte are not UTF-8.
+        QTest::newRow("not UTF-8 at its end, without declaration")
+            << QByteArray("<CFe><infCFe><ide><nCFe>7</nCFe></ide></infCFe>S\xC3</CFe>")
+            << u"<CFe><infCFe><ide><nCFe>7</nCFe></ide></infCFe>SÃ</CFe>"_s
+            << std::optional<QString>(u"7"_s) << std::optional<QString>();
+        QTest::newRow("malformed UTF-8 sequence, without declaration")
+            << QByteArray("<CFe><infCFe><ide><nCFe>S\xC3\x28o</nCFe></ide></infCFe></CFe>")
+            << u"<CFe><infCFe><ide><nCFe>SÃ(o</nCFe></ide></infCFe></CFe>"_s
+            << std::optional<QString>(u"SÃ(o"_s) << std::optional<QString>();
         const QString noSerie = u"<CFe><infCFe><ide><nCFe>7</nCFe></ide></infCFe></CFe>"_s;
         QTest::newRow("without numeroCaixa")
             << noSerie.toUtf8() << noSerie << std::optional<QString>(u"7"_s)
@@ -371,7 +389,9 @@ private slots:
         QFETCH(std::optional<QString>, invoiceNumber);
         QFETCH(std::optional<QString>, invoiceSerie);
         const QDateTime before = QDateTime::currentDateTime();
-        const CfeInfo info = NfcService::getInfo(base64Of(bytes));
+        const QString cfe = NfcService::decodeCfe(base64Of(bytes));
+        QCOMPARE(cfe, xml);
+        const CfeInfo info = NfcService::getInfo(cfe);
         QCOMPARE(info.xml, xml);
         QCOMPARE(info.invoiceNumber, invoiceNumber);
         QCOMPARE(info.invoiceSerie, invoiceSerie);
@@ -383,16 +403,16 @@ private slots:
         QTest::addColumn<QString>("base64");
         QTest::newRow("not base64") << u"PENGZT4*PC9DRmU+"_s;
         QTest::newRow("not ASCII") << u"PENGZT4çPC9DRmU+"_s;
-        QTest::newRow("malformed UTF-8")
-            << base64Of("<CFe><infCFe><ide><nCFe>S\xC3\x28o</nCFe></ide></infCFe></CFe>");
-        QTest::newRow("truncated UTF-8") << base64Of("<CFe>S\xC3</CFe>");
+        QTest::newRow("declared UTF-8, written in Latin-1")
+            << base64Of("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe><emit><xNome>"
+                        "Sal\xE3o S\xE3o Jo\xE3o</xNome></emit></infCFe></CFe>");
         QTest::newRow("not XML") << base64Of("numeroSessao|06000");
     }
 
     void failsOnACfeItCannotRead()
     {
         QFETCH(QString, base64);
-        QVERIFY_THROWS_EXCEPTION(NfcError, NfcService::getInfo(base64));
+        QVERIFY_THROWS_EXCEPTION(NfcError, NfcService::getInfo(NfcService::decodeCfe(base64)));
     }
 };
 

@@ -293,7 +293,7 @@ private slots:
         QVERIFY(answer.assinaturaQRCODE && answer.assinaturaQRCODE->size() > 50);
         QVERIFY(answer.arquivoCFeBase64 && answer.arquivoCFeBase64->size() > 100);
 
-        const CfeInfo info = NfcService::getInfo(*answer.arquivoCFeBase64);
+        const CfeInfo info = NfcService::getInfo(NfcService::decodeCfe(*answer.arquivoCFeBase64));
         QCOMPARE(info.invoiceNumber, u"000001"_s);
         QCOMPARE(info.invoiceSerie, u"001"_s);
         const QDomDocument cfe = xmlOf(info.xml);

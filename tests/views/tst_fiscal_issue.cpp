@@ -51,8 +51,10 @@ struct Line
 
 const Line shampoos{u"Product"_s, 58,         u"Shampoo Hidratante Ervas 300 ml"_s,
                     u"2.0"_s,     u"34.90"_s, u"69.80"_s};
-const Line pomada{u"Product"_s, 59,         u"Pomada Modeladora Ação Forte"_s,
+const Line pomada{u"Product"_s, 59,         u"Pomada Modeladora Ação & Fixação Forte"_s,
                   u"1.0"_s,     u"12.50"_s, u"12.50"_s};
+// The pomada's line as a CF-e carries it.
+const QString pomadaXProd = u"<xProd>Pomada Modeladora Ação &amp; Fixação Forte</xProd>"_s;
 const Line haircut{u"Service"_s, 7, u"Corte e Escova"_s, u"1.0"_s, u"80.00"_s, u"80.00"_s};
 
 // The backend's answer for sale 4821 with these lines, paid in cash with `paid`.
@@ -209,18 +211,28 @@ private slots:
 
     void theSatRoadIssuesKeepsReportsAndPrints_data()
     {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("declared");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("synchronized") << u"success"_s << QStringList{issued, synced} + printed;
+        QTest::newRow("synchronized") << QByteArray("UTF-8") << QByteArray("UTF-8") << u"success"_s
+                                      << QStringList{issued, synced} + printed;
         QTest::newRow("accepted, not synchronized")
-            << u"pending"_s << QStringList{issued} + printed;
+            << QByteArray("UTF-8") << QByteArray("UTF-8") << u"pending"_s
+            << QStringList{issued} + printed;
+        QTest::newRow("CF-e in Latin-1 without declaration")
+            << QByteArray("ISO-8859-1") << QByteArray() << u"success"_s
+            << QStringList{issued, synced} + printed;
     }
 
     void theSatRoadIssuesKeepsReportsAndPrints()
     {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, declared);
         QFETCH(QString, result);
         QFETCH(QStringList, shown);
         testing::FakeSatWorkplace workplace;
+        workplace.device.writeCfeIn(encoding, declared);
         signIn(unitIn(u"SP"_s));
         m_env->backend.on("GET", salePath, FakeBackend::json(200, productSale()));
         m_env->backend.on("PUT", reportPath, FakeBackend::json(200, reportAnswer(result)));
@@ -234,12 +246,13 @@ private slots:
         QCOMPARE(workplace.device.received(0, "codigoDeAtivacao"), QByteArray("12345678"));
         // The document sent, byte for byte, as UTF-8.
         const QByteArray sent = workplace.device.received(0, "dados");
-        QVERIFY(sent.contains("<xProd>Pomada Modeladora Ação Forte</xProd>"));
+        QVERIFY(sent.contains(pomadaXProd.toUtf8()));
         QCOMPARE(fiscalFileText(FiscalIssue::fiscalXmlFileName(4821)), QString::fromUtf8(sent));
 
         // The CF-e the SAT gave, decoded, is kept and reported.
         const QString cfe = fiscalFileText(FiscalIssue::heldCfeFileName(4821));
         QVERIFY(cfe.contains(u"<xNome>Studio Ipê Beleza Ltda</xNome>"_s));
+        QVERIFY(cfe.contains(pomadaXProd));
         QVERIFY(cfe.contains(u"<vCFe>82.30</vCFe>"_s));
         const QList<FakeBackend::Request> reports = requestsTo(*m_env, "PUT", reportPath);
         QCOMPARE(reports.size(), 1);
@@ -329,16 +342,24 @@ private slots:
     void aCfeNotReportedIsReportedLaterWithoutASecondOne_data()
     {
         QTest::addColumn<QByteArray>("sale");
-        QTest::newRow("products") << productSale();
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("declared");
+        QTest::newRow("products") << productSale() << QByteArray("UTF-8") << QByteArray("UTF-8");
         // The CF-e lists the products alone, so its total is not the sale's.
         QTest::newRow("products and a service")
-            << saleAnswer({shampoos, haircut, pomada}, u"162.30"_s, u"162.30"_s);
+            << saleAnswer({shampoos, haircut, pomada}, u"162.30"_s, u"162.30"_s)
+            << QByteArray("UTF-8") << QByteArray("UTF-8");
+        QTest::newRow("CF-e in Latin-1 without declaration")
+            << productSale() << QByteArray("ISO-8859-1") << QByteArray();
     }
 
     void aCfeNotReportedIsReportedLaterWithoutASecondOne()
     {
         QFETCH(QByteArray, sale);
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, declared);
         testing::FakeSatWorkplace workplace;
+        workplace.device.writeCfeIn(encoding, declared);
         signIn(unitIn(u"SP"_s));
         m_env->backend.on("GET", salePath, FakeBackend::json(200, sale));
         m_env->backend.on("PUT", reportPath,

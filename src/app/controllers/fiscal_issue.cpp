@@ -201,10 +201,11 @@ QCoro::Task<bool> issueThroughSat(const Company &unit, qint64 saleId, const QStr
     }
     ui::Feedback::snackBar(u"Cupom Fiscal Emitido com sucesso"_s);
 
-    const CfeInfo info = NfcService::getInfo(*answer.arquivoCFeBase64);
-    // Kept before anything else can fail: this CF-e exists now, and the sale must not get
-    // another one.
-    co_await writeFiscalFile(FiscalIssue::heldCfeFileName(saleId), info.xml);
+    const QString cfe = NfcService::decodeCfe(*answer.arquivoCFeBase64);
+    // Kept before anything else can fail, reading it included: this CF-e exists now, and the
+    // sale must not get another one.
+    co_await writeFiscalFile(FiscalIssue::heldCfeFileName(saleId), cfe);
+    const CfeInfo info = NfcService::getInfo(cfe);
     sale.authorizationXml = info.xml;
     sale.invoiceNumber = info.invoiceNumber;
     sale.invoiceSerie = info.invoiceSerie;

@@ -283,28 +283,29 @@ QString NfcService::decodeCfe(const QString &base64)
         throw NfcError(u"The CF-e returned by the SAT is not base64."_s);
     const QByteArray &bytes = *decoded;
 
-    // Without a declaration XML is UTF-8, unless a byte-order mark says UTF-16 or UTF-32.
+    // A declaration or a byte-order mark names the encoding; without either (or with a
+    // declaration of an encoding there is no decoder for) XML is UTF-8.
     const QString declared = encodingNamed(bytes);
+    const std::optional<QStringConverter::Encoding> marked =
+        QStringConverter::encodingForData(bytes);
     QStringDecoder decoder = declared.isEmpty()
-                                 ? QStringDecoder(QStringConverter::encodingForData(bytes).value_or(
-                                       QStringConverter::Utf8))
+                                 ? QStringDecoder(marked.value_or(QStringConverter::Utf8))
                                  : QStringDecoder(declared.toLatin1().constData());
-    if (!decoder.isValid()) {
-        throw NfcError(
-            u"The CF-e returned by the SAT names an unknown encoding, %1."_s.arg(declared));
-    }
     const QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        throw NfcError(u"The CF-e returned by the SAT is not valid %1."_s.arg(
-            declared.isEmpty() ? u"UTF-8"_s : declared));
-    }
-    return text;
+    if (!decoder.hasError())
+        return text;
+    // The SATs that name no encoding and are not UTF-8 write Latin-1; taken byte for byte, a CF-e
+    // the SAT has issued is always read.
+    if (declared.isEmpty() && !marked)
+        return QString::fromLatin1(bytes);
+    throw NfcError(u"The CF-e returned by the SAT is not valid %1."_s.arg(
+        QString::fromLatin1(decoder.name())));
 }
 
-CfeInfo NfcService::getInfo(const QString &base64)
+CfeInfo NfcService::getInfo(const QString &cfe)
 {
     CfeInfo info;
-    info.xml = decodeCfe(base64);
+    info.xml = cfe;
     QDomDocument document;
     QString error;
     if (!document.setContent(info.xml, &error))

@@ -42,7 +42,9 @@ public:
     static QString saleXml(const Sale &sale);
     // accessKey: the 44 digits, without the "CFe" prefix.
     static QString cancelXml(const QString &accessKey);
-    static CfeInfo getInfo(const QString &base64);
+    // What the sale takes from the CF-e the SAT returned, as decodeCfe read it; fails with
+    // NfcError when it is not XML.
+    static CfeInfo getInfo(const QString &cfe);
 
     // The det elements of the sale's products, numbered from 1; service lines are left out.
     static QVariantList items(const Sale &sale);
@@ -51,8 +53,9 @@ public:
     static QVariantMap payments(const Sale &sale);
 
     // The text of a CF-e the SAT returned in base64: its bytes are read in the encoding its XML
-    // declaration names, UTF-8 without one. Fails with NfcError on bad base64 or bytes that are
-    // not in that encoding.
+    // declaration or byte-order mark names; without either, as UTF-8 when they are UTF-8 and as
+    // Latin-1 otherwise. Fails with NfcError on bad base64, or on bytes that are not in the
+    // encoding the document names.
     static QString decodeCfe(const QString &base64);
 };
 
