@@ -460,17 +460,32 @@ private slots:
     void cancelsTheLastSale_data()
     {
         QTest::addColumn<QString>("storedCode");
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("declared");
         QTest::addColumn<QString>("EEEEE");
-        QTest::addColumn<bool>("hasXml");
-        QTest::newRow("stored activation code") << activationCode << u"07000"_s << true;
-        QTest::newRow("wrong stored activation code") << u"00000000"_s << u"07001"_s << false;
+        QTest::addColumn<std::optional<QString>>("city");
+        QTest::newRow("stored activation code")
+            << activationCode << QByteArray("UTF-8") << QByteArray("UTF-8") << u"07000"_s
+            << std::optional<QString>(u"São Paulo"_s);
+        QTest::newRow("CF-e in Latin-1 without declaration")
+            << activationCode << QByteArray("ISO-8859-1") << QByteArray() << u"07000"_s
+            << std::optional<QString>(u"São Paulo"_s);
+        // Cancelled at the SAT all the same: an empty document tells the caller so.
+        QTest::newRow("CF-e not in the encoding it declares")
+            << activationCode << QByteArray("ISO-8859-1") << QByteArray("UTF-8") << u"07000"_s
+            << std::optional<QString>(QString());
+        QTest::newRow("wrong stored activation code")
+            << u"00000000"_s << QByteArray("UTF-8") << QByteArray("UTF-8") << u"07001"_s
+            << std::optional<QString>();
     }
 
     void cancelsTheLastSale()
     {
         QFETCH(QString, storedCode);
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, declared);
         QFETCH(QString, EEEEE);
-        QFETCH(bool, hasXml);
+        QFETCH(std::optional<QString>, city);
         Sale sold = sampleSale(u"12345678909"_s, u"Ana"_s);
         const SatAnswer issued =
             SatService(model).enviarDados(activationCode, NfcService::saleXml(sold));
@@ -481,6 +496,7 @@ private slots:
         Company unit = unitOfTheFakeSat(2);
         unit.satActivationCode = storedCode;
         SignedInState::setCompany(unit);
+        device().writeCfeIn(encoding, declared);
         SatService sat(model);
         const std::int32_t stored = sat.sessionNumber();
         const SatAnswer answer = sat.CancelarUltimaVenda(sold);
@@ -497,8 +513,8 @@ private slots:
         QCOMPARE(device().received(1, "dados"), NfcService::cancelXml(key).toUtf8());
 
         QCOMPARE(answer.EEEEE, EEEEE);
-        QCOMPARE(answer.xml.has_value(), hasXml);
-        if (hasXml) {
+        QCOMPARE(answer.xml.has_value(), city.has_value());
+        if (city && !city->isEmpty()) {
             const QDomDocument cancellation = xmlOf(*answer.xml);
             QCOMPARE(cancellation.documentElement().tagName(), u"CFeCanc"_s);
             QCOMPARE(cancellation.documentElement()
@@ -506,7 +522,9 @@ private slots:
                          .attribute(u"chCanc"_s),
                      u"CFe"_s + key);
             QCOMPARE(textAt(cancellation, {u"infCFe"_s, u"emit"_s, u"enderEmit"_s, u"xMun"_s}),
-                     u"São Paulo"_s);
+                     *city);
+        } else if (city) {
+            QCOMPARE(*answer.xml, QString());
         }
     }
 

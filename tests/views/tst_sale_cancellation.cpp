@@ -28,6 +28,14 @@ Company satUnit(const QString &state = u"SP"_s)
     return unit;
 }
 
+// Signed in at the unit in São Paulo whose SAT is the fake one, with its products stored.
+void signInAtTheSatUnit()
+{
+    signInStore();
+    SignedInState::setCompany(satUnit());
+    SignedInState::setProducts({shampoo(), pomada()});
+}
+
 Sale productSale()
 {
     return sale({productLine(shampoo(), 2, 34.90, 5)}, {payment(u"01"_s, 64.80)});
@@ -107,9 +115,7 @@ private slots:
     void aRecentSaleIsCancelledAtTheSatThenAtTheBackend()
     {
         UiTestEnvironment env;
-        signInStore();
-        SignedInState::setCompany(satUnit());
-        SignedInState::setProducts({shampoo(), pomada()});
+        signInAtTheSatUnit();
         env.backend.on("DELETE", cancelPath, FakeBackend::json(200, R"({"content":{}})"));
         Sale sold = issued();
         QWidget owner;
@@ -132,9 +138,7 @@ private slots:
     void aFailedSatCancellationKeepsTheSaleAndAsksNoBackend()
     {
         UiTestEnvironment env;
-        signInStore();
-        SignedInState::setCompany(satUnit());
-        SignedInState::setProducts({shampoo(), pomada()});
+        signInAtTheSatUnit();
         Sale sold = issued();
         m_workplace->device.setDisconnected(true);
         QWidget owner;
@@ -151,6 +155,43 @@ private slots:
         // The sale object is as it was: a later try goes to the SAT again.
         QVERIFY(!sold.outAt);
         QVERIFY(cancelsThroughSat(sold, satUnit(), QDateTime::currentDateTime()));
+    }
+
+    // The backend is told of what the SAT cancelled, whatever the encoding of its CF-e.
+    void aCancellationCfeInAnyEncodingReachesTheBackend_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("declared");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("Latin-1 without declaration")
+            << QByteArray("ISO-8859-1") << QByteArray() << true;
+        QTest::newRow("Latin-1 declared as UTF-8")
+            << QByteArray("ISO-8859-1") << QByteArray("UTF-8") << false;
+    }
+
+    void aCancellationCfeInAnyEncodingReachesTheBackend()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, declared);
+        QFETCH(bool, kept);
+        UiTestEnvironment env;
+        signInAtTheSatUnit();
+        env.backend.on("DELETE", cancelPath, FakeBackend::json(200, R"({"content":{}})"));
+        Sale sold = issued();
+        m_workplace->device.writeCfeIn(encoding, declared);
+        QWidget owner;
+        auto sales = ui::Container::instance().put<SalesController>(&owner);
+
+        QVERIFY(sales->cancelSale(sold, u"Cliente desistiu"_s));
+        QCOMPARE(m_workplace->device.received(1, "function"), "CancelarUltimaVenda");
+        QTRY_COMPARE(cancellations(env.backend), 1);
+        QTRY_COMPARE(env.topDialog() ? env.topDialog()->objectName() : QString(), u"successCard"_s);
+        QCOMPARE(QFile::exists(cancellationFile()), kept);
+        if (kept) {
+            const std::optional<QString> cfe = IoService::read(u"cancel_sale_4821_cfe.xml"_s);
+            QVERIFY(cfe && cfe->contains(u"<xMun>São Paulo</xMun>"_s));
+            QVERIFY(sold.isCancelledAtSat());
+        }
     }
 
     void aMissingLibraryIsNamed()

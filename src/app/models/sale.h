@@ -57,8 +57,9 @@ struct Sale
 
     // Cancels the sale's CF-e through the SAT of the unit in the store. Once the SAT has
     // returned the cancellation CF-e, the reason, the time and that document are kept on the
-    // sale and "cancel_sale_<id>_cfe.xml" is being written; until then nothing changes. Fails
-    // with SaleCancelError otherwise.
+    // sale and "cancel_sale_<id>_cfe.xml" is being written (a CF-e that cannot be read is kept
+    // as the empty text and not written, the sale being cancelled all the same); until then
+    // nothing changes. Fails with SaleCancelError otherwise.
     void cancel(const QString &reason);
     // Whether the SAT cancelled this sale's CF-e already: its cancellation CF-e for this
     // sale's key is on file, complete.

@@ -1,5 +1,4 @@
 #include "sale.h"
-
 #include "services/fiscal/sat/sat_service.h"
 #include "services/io/io_service.h"
 #include "services/storage/signed_in_state.h"
@@ -67,7 +66,8 @@ void Sale::cancel(const QString &reason)
     reasonForCancel = reason;
     outAt = QDateTime::currentDateTime();
     cancelXml = *answer.xml;
-    keep(cancellationFile(*this), *cancelXml);
+    if (!cancelXml->isEmpty())
+        keep(cancellationFile(*this), *cancelXml);
 }
 
 bool Sale::isCancelledAtSat() const

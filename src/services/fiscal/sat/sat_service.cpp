@@ -4,6 +4,7 @@
 #include "services/fiscal/cfe/nfc_service.h"
 #include "services/storage/signed_in_state.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QStringList>
 
@@ -56,8 +57,17 @@ SatAnswer SatService::CancelarUltimaVenda(const Sale &sale)
     SatAnswer answer = SatAnswer::fromText(
         m_library.cancelarUltimaVenda(sessionNumber, m_unit.satActivationCode.value_or(QString()),
                                       u"CFe"_s + accessKey, NfcService::cancelXml(accessKey)));
-    if (answer.arquivoCFeBase64 && answer.arquivoCFeBase64->size() >= shortestCancellationCfe)
+    if (!answer.arquivoCFeBase64 || answer.arquivoCFeBase64->size() < shortestCancellationCfe)
+        return answer;
+    // The SAT has cancelled the sale once it returns a CF-e, whether or not it can be read: the
+    // backend is still to be told.
+    try {
         answer.xml = NfcService::decodeCfe(*answer.arquivoCFeBase64);
+    } catch (const NfcError &error) {
+        qWarning().noquote() << "The SAT cancelled the sale; its CF-e cannot be read:"
+                             << error.what();
+        answer.xml = QString();
+    }
     return answer;
 }
 

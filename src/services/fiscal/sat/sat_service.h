@@ -28,7 +28,8 @@ struct SatAnswer
     std::optional<QString> CPFCNPJValue;
     std::optional<QString> assinaturaQRCODE;
     // Not a field of the answer: the decoded cancellation CF-e, set by
-    // SatService::CancelarUltimaVenda when the answer carries one.
+    // SatService::CancelarUltimaVenda when the answer carries one; empty when the CF-e it carries
+    // cannot be read.
     std::optional<QString> xml;
 
     static SatAnswer fromText(const QString &answer);
@@ -51,7 +52,7 @@ public:
 
     // Cancels the sale's CF-e with the stored unit's activation code, under a session number of
     // its own that does not replace the object's. The answer's CF-e, when it has more than 10
-    // characters, is decoded into "xml"; one that cannot be decoded fails with NfcError.
+    // characters, is decoded into "xml"; one that cannot be decoded gives an empty "xml".
     SatAnswer CancelarUltimaVenda(const Sale &sale);
 
 private:
