@@ -88,8 +88,8 @@ template <class Function> Function SatLibrary::resolve(const char *name)
 {
     const auto function = reinterpret_cast<Function>(m_library->resolve(name));
     if (!function) {
-        throw SatLibraryError(u"The SAT library %1 has no function %2: %3"_s.arg(
-            m_library->fileName(), QString::fromLatin1(name), m_library->errorString()));
+        throw SatLibraryError(u"A biblioteca do SAT "_s + m_library->fileName() +
+                              u" não tem a função "_s + QString::fromLatin1(name) + u'.');
     }
     return function;
 }

@@ -35,8 +35,8 @@ using CancelarUltimaVendaFunction = const char *(PDV_SAT_CALL *)(std::int32_t nu
 
 namespace pdv {
 
-// A SAT library that cannot be loaded (its message is the one the operator sees) or that lacks
-// one of the functions.
+// A SAT library that cannot be loaded or that lacks one of the functions; its message is the one
+// the operator sees.
 class SatLibraryError : public std::runtime_error
 {
 public:
@@ -76,7 +76,8 @@ public:
 
     QString fileName() const { return m_library->fileName(); }
 
-    // Each resolves its function when called; a missing export fails with SatLibraryError.
+    // Each resolves its function when called; a missing export fails with SatLibraryError "A
+    // biblioteca do SAT <path> não tem a função <name>.".
     QString enviarDadosVenda(std::int32_t sessionNumber, const QString &activationCode,
                              const QString &saleData);
     QString cancelarUltimaVenda(std::int32_t sessionNumber, const QString &activationCode,

@@ -493,9 +493,26 @@ private slots:
         QCOMPARE(QDir(m_jobs->path()).entryList(QDir::Files).size(), 1);
     }
 
-    void aSatLibraryThatCannotBeLoadedIsNamed()
+    void aSatLibraryThatCannotBeUsedIsNamed_data()
     {
-        signIn(unitIn(u"SP"_s, u"12345678"_s, u"AUSENTE"_s));
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("no file") << QString() << u"O arquivo "_s << u" não foi encontrado"_s;
+        QTest::newRow("no EnviarDadosVenda")
+            << QStringLiteral(PDV_NOT_A_SAT_PATH) << u"A biblioteca do SAT "_s
+            << u" não tem a função EnviarDadosVenda."_s;
+    }
+
+    void aSatLibraryThatCannotBeUsedIsNamed()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, opening);
+        QFETCH(QString, ending);
+        testing::FakeSatWorkplace workplace;
+        if (!library.isEmpty())
+            testing::placeSatLibrary(library, QDir::currentPath(), false, u"OUTRO"_s);
+        signIn(unitIn(u"SP"_s, u"12345678"_s, u"OUTRO"_s));
         m_env->backend.on("GET", salePath, FakeBackend::json(200, productSale()));
 
         QCoro::Task<> issue = controller()->emitNfe(4821);
@@ -503,10 +520,11 @@ private slots:
 
         const QStringList shown = snackBars(*m_env);
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.constFirst().startsWith(u"O arquivo "_s) &&
-                     shown.constFirst().contains(u"SAT_AUSENTE"_s) &&
-                     shown.constFirst().endsWith(u" não foi encontrado"_s),
+        QVERIFY2(shown.constFirst().startsWith(opening) &&
+                     shown.constFirst().contains(u"SAT_OUTRO"_s) &&
+                     shown.constFirst().endsWith(ending),
                  qPrintable(shown.constFirst()));
+        QCOMPARE(workplace.device.callCount(), 0);
         QVERIFY(requestsTo(*m_env, "PUT", reportPath).isEmpty());
     }
 

@@ -8,6 +8,7 @@
 #include "support/signed_in_store.h"
 #include "support/ui_test_environment.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -194,13 +195,29 @@ private slots:
         }
     }
 
-    void aMissingLibraryIsNamed()
+    void aSatLibraryThatCannotBeUsedIsNamed_data()
     {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("no file") << QString() << u"O arquivo "_s << u" não foi encontrado"_s;
+        QTest::newRow("no CancelarUltimaVenda")
+            << QStringLiteral(PDV_NOT_A_SAT_PATH) << u"A biblioteca do SAT "_s
+            << u" não tem a função CancelarUltimaVenda."_s;
+    }
+
+    void aSatLibraryThatCannotBeUsedIsNamed()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, why);
+        QFETCH(QString, ending);
         UiTestEnvironment env;
         signInStore();
         Company unit = satUnit();
         unit.satModel = u"OUTRO"_s;
         SignedInState::setCompany(unit);
+        if (!library.isEmpty())
+            placeSatLibrary(library, QDir::currentPath(), false, u"OUTRO"_s);
         Sale sold = productSale();
         sold.id = 4821;
         sold.accessKey = u"35261211222333000181599000040190000123456789"_s;
@@ -209,8 +226,12 @@ private slots:
         auto sales = ui::Container::instance().put<SalesController>(&owner);
 
         QVERIFY(!sales->cancelSale(sold, u"Erro"_s));
-        QVERIFY(env.overlays().snackBar()->text().startsWith(
-            u"Erro no cancelamento da ultima venda\nO arquivo "_s));
+        const QString shown = env.overlays().snackBar()->text();
+        QVERIFY2(shown.startsWith(u"Erro no cancelamento da ultima venda\n"_s + why) &&
+                     shown.contains(u"SAT_OUTRO"_s) && shown.endsWith(ending),
+                 qPrintable(shown));
+        QTest::qWait(200);
+        QCOMPARE(cancellations(env.backend), 0);
     }
 
     void theBackendsRefusalShowsItsDialog()

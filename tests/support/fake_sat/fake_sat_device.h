@@ -13,23 +13,32 @@
 
 namespace pdv::testing {
 
+// Copies a library the build made to where the client looks for the library of the SAT model:
+// dlls/ under the working directory (the test environment's folder) or data/assets/dlls/
+// (production's). Gives the copy's path.
+inline QString placeSatLibrary(const QString &built, const QString &workingDirectory,
+                               bool production, const QString &model)
+{
+    const QString folder = workingDirectory + (production ? QStringLiteral("/data/assets/dlls")
+                                                          : QStringLiteral("/dlls"));
+    const QString path =
+        folder + QStringLiteral("/SAT_") + model + u'.' + QFileInfo(built).suffix();
+    if (!QDir().mkpath(folder) || !QFile::copy(built, path))
+        qFatal("Cannot place the library %s at %s", qPrintable(built), qPrintable(path));
+    return path;
+}
+
 // A copy of the fake SAT library placed where the client looks for the library of a SAT model
 // (FAKE unless told), and the test's handle on that copy: the client loads the same file, so
 // both see one device.
 class FakeSatDevice
 {
 public:
-    // Copies the library the build made into dlls/ under the working directory (the test
-    // environment's folder) or into data/assets/dlls/ (production's).
     FakeSatDevice(const QString &workingDirectory, bool production,
                   const QString &model = QString::fromLatin1(fakesat::model))
+        : m_path(placeSatLibrary(QStringLiteral(PDV_FAKE_SAT_PATH), workingDirectory, production,
+                                 model))
     {
-        const QString built = QStringLiteral(PDV_FAKE_SAT_PATH);
-        const QString folder = workingDirectory + (production ? QStringLiteral("/data/assets/dlls")
-                                                              : QStringLiteral("/dlls"));
-        m_path = folder + QStringLiteral("/SAT_") + model + u'.' + QFileInfo(built).suffix();
-        if (!QDir().mkpath(folder) || !QFile::copy(built, m_path))
-            qFatal("Cannot place the fake SAT library at %s", qPrintable(m_path));
         m_library.setFileName(m_path);
         if (!m_library.load())
             qFatal("Cannot load the fake SAT library: %s", qPrintable(m_library.errorString()));
