@@ -153,9 +153,16 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(cancellations(env.backend), 0);
         QVERIFY(!QFile::exists(cancellationFile()));
-        // The sale object is as it was: a later try goes to the SAT again.
-        QVERIFY(!sold.outAt);
-        QVERIFY(cancelsThroughSat(sold, satUnit(), QDateTime::currentDateTime()));
+
+        // Nothing marks the sale as cancelled: once the SAT is back, a later try goes to it
+        // again, then to the backend.
+        m_workplace->device.setDisconnected(false);
+        env.backend.on("DELETE", cancelPath, FakeBackend::json(200, R"({"content":{}})"));
+        QVERIFY(sales->cancelSale(sold, u"Cliente desistiu"_s));
+        QCOMPARE(m_workplace->device.callCount(), 3);
+        QCOMPARE(m_workplace->device.received(2, "function"), "CancelarUltimaVenda");
+        QTRY_COMPARE(cancellations(env.backend), 1);
+        QVERIFY(QFile::exists(cancellationFile()));
     }
 
     // The backend is told of what the SAT cancelled, whatever the encoding of its CF-e.
