@@ -382,7 +382,7 @@ private slots:
         const SatAnswer answer = sat.enviarDados(activationCode, NfcService::saleXml(sale));
         QCOMPARE(answer.EEEEE, u"06000"_s);
         QVERIFY(answer.arquivoCFeBase64);
-        const QDomDocument cfe = xmlOf(NfcService::getInfo(*answer.arquivoCFeBase64).xml);
+        const QDomDocument cfe = xmlOf(NfcService::decodeCfe(*answer.arquivoCFeBase64));
         QCOMPARE(textAt(cfe, {u"infCFe"_s, u"total"_s, u"vCFe"_s}), vCFe);
         QCOMPARE(textAt(cfe, {u"infCFe"_s, u"pgto"_s, u"vTroco"_s}), vTroco);
     }
