@@ -20,11 +20,14 @@ const QColor backdropColor(0, 0, 0, 0x8A);
 
 } // namespace
 
-Overlay::Overlay(QWidget *window, QWidget *card, Barrier barrier, QWidget *route)
+Overlay::Overlay(QWidget *window, QWidget *card, Barrier barrier, QWidget *route,
+                 QWidget *focusBefore, Overlay *below)
     : QWidget(window)
     , m_card(card)
     , m_barrier(barrier)
     , m_route(route)
+    , m_focusBefore(focusBefore)
+    , m_below(below)
 {
     setFocusPolicy(Qt::StrongFocus);
     auto *layout = new QVBoxLayout(this);
@@ -38,7 +41,16 @@ void Overlay::dismiss()
     if (m_closed)
         return;
     m_closed = true;
+    // The window's focus widget, which it keeps while another window is active.
+    QWidget *focused = window()->focusWidget();
+    const bool holdsFocus = focused && (focused == this || isAncestorOf(focused));
+    // Hidden with the focus inside, it would pass the focus on to the next widget of the tab
+    // chain, whichever that is: a button of the page, say, that one key then presses.
+    if (holdsFocus)
+        focused->clearFocus();
     hide();
+    if (holdsFocus)
+        giveFocusBack();
     emit closed();
     deleteLater();
 }
@@ -49,6 +61,17 @@ bool Overlay::back()
         return false;
     dismiss();
     return true;
+}
+
+void Overlay::giveFocusBack()
+{
+    // A widget hidden meanwhile, with its page or its dialog, is no place for the focus.
+    for (QWidget *target : {m_focusBefore.data(), static_cast<QWidget *>(m_below.data())}) {
+        if (target && target->isVisible() && target->isEnabled()) {
+            target->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void Overlay::paintEvent(QPaintEvent *)
@@ -99,13 +122,10 @@ OverlayHost *OverlayHost::main()
 
 Overlay *OverlayHost::show(QWidget *card, Barrier barrier)
 {
-    auto *overlay = new Overlay(m_window, card, barrier, m_navigator->current());
+    auto *overlay = new Overlay(m_window, card, barrier, m_navigator->current(),
+                                m_window->focusWidget(), top());
     m_overlays.append(overlay);
-    connect(overlay, &Overlay::closed, this, [this, overlay] {
-        m_overlays.removeAll(overlay);
-        if (Overlay *below = top())
-            below->setFocus();
-    });
+    connect(overlay, &Overlay::closed, this, [this, overlay] { m_overlays.removeAll(overlay); });
     overlay->show();
     overlay->raise();
     if (m_snackBar)

@@ -28,7 +28,10 @@ class Overlay : public QWidget
     Q_OBJECT
 
 public:
-    Overlay(QWidget *window, QWidget *card, Barrier barrier, QWidget *route);
+    // focusBefore had the keyboard focus when the dialog opened, over the dialog below, if any:
+    // closing hands the focus back to the first of them still shown, or to nothing.
+    Overlay(QWidget *window, QWidget *card, Barrier barrier, QWidget *route, QWidget *focusBefore,
+            Overlay *below);
 
     QWidget *card() const { return m_card; }
     Barrier barrier() const { return m_barrier; }
@@ -49,9 +52,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void giveFocusBack();
+
     QWidget *m_card;
     Barrier m_barrier;
     QPointer<QWidget> m_route;
+    QPointer<QWidget> m_focusBefore;
+    QPointer<Overlay> m_below;
     bool m_closed = false;
 };
 

@@ -4,11 +4,14 @@
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <qcoro/qcorotimer.h>
 
@@ -17,6 +20,7 @@
 
 using namespace pdv;
 using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -48,6 +52,9 @@ struct Window
         layout->addWidget(stack);
         widget.resize(800, 600);
         widget.show();
+        // The focus only moves inside the active window.
+        if (!QTest::qWaitForWindowActive(&widget))
+            qFatal("The test window was never activated");
         navigator.push(new QLabel(QStringLiteral("first")));
     }
 
@@ -185,10 +192,77 @@ private slots:
         window.navigator.pop();
         QVERIFY(overlay->isVisible());
 
-        window.navigator.replaceAll(new QLabel(QStringLiteral("home")));
+        overlay->setFocus();
+        auto *home = new QLabel(QStringLiteral("home"));
+        window.navigator.replaceAll(home);
         QVERIFY(!window.host.top());
+        // The dialog that goes with the old page leaves the focus to the new one.
+        QCOMPARE(QApplication::focusWidget(), home);
         flushDeletes();
         QVERIFY(!overlay);
+    }
+
+    void closingADialogGivesTheFocusBackToWhereItWas_data()
+    {
+        QTest::addColumn<bool>("overAnotherDialog");
+        QTest::addColumn<bool>("fieldFocused");
+        QTest::addColumn<bool>("fieldDeleted");
+        QTest::addColumn<QString>("expected"); // "field", "nothing" or "dialog under"
+        QTest::newRow("the page's field") << false << true << false << u"field"_s;
+        QTest::newRow("the page's field, deleted meanwhile")
+            << false << true << true << u"nothing"_s;
+        QTest::newRow("nothing had it") << false << false << false << u"nothing"_s;
+        QTest::newRow("the field of the dialog under it") << true << true << false << u"field"_s;
+        QTest::newRow("the dialog under it, its field deleted meanwhile")
+            << true << true << true << u"dialog under"_s;
+    }
+
+    void closingADialogGivesTheFocusBackToWhereItWas()
+    {
+        QFETCH(bool, overAnotherDialog);
+        QFETCH(bool, fieldFocused);
+        QFETCH(bool, fieldDeleted);
+        QFETCH(QString, expected);
+        Window window;
+        QPointer<QLineEdit> field = new QLineEdit;
+        field->setObjectName(u"customerSearch"_s);
+        ui::Overlay *under = nullptr;
+        if (overAnotherDialog) {
+            auto *customers = new ui::AlertDialog(u"Clientes"_s);
+            customers->setContent(field);
+            under = window.host.show(customers);
+        } else {
+            auto *page = new QWidget;
+            (new QVBoxLayout(page))->addWidget(field);
+            window.navigator.push(page);
+        }
+        if (fieldFocused)
+            field->setFocus();
+        else
+            QApplication::focusWidget()->clearFocus();
+
+        auto *alert = new ui::AlertDialog(u"Atenção"_s);
+        auto *reason = new QLineEdit;
+        alert->setContent(reason);
+        alert->setFocusProxy(reason);
+        QPointer<ui::Overlay> overlay = window.host.show(alert);
+        QCOMPARE(QApplication::focusWidget(), reason);
+        // Made while the dialog is open, as a rebuilt table's buttons are: it follows the dialog
+        // in the tab chain.
+        auto *rowAction = new QToolButton(window.navigator.current());
+        rowAction->setObjectName(u"rowAction"_s);
+        rowAction->show();
+        if (fieldDeleted)
+            delete field;
+        overlay->dismiss();
+
+        QWidget *focused = QApplication::focusWidget();
+        if (expected == u"field"_s)
+            QCOMPARE(focused, field.data());
+        else if (expected == u"dialog under"_s)
+            QCOMPARE(focused, under);
+        else
+            QCOMPARE(focused, nullptr);
     }
 
     void successCardClosesItselfUnlessToldOtherwise()

@@ -17,6 +17,7 @@
 #include "support/ui_test_environment.h"
 #include "ui/money_field.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using namespace pdv;
@@ -184,7 +186,21 @@ CartItem serviceItem(qint64 id, const QString &name)
 
 const QString nbsp = QStringLiteral("\u00A0");
 
+// What the operator sees of each cart row.
+QStringList cartLines(const SalesPage *page)
+{
+    QStringList lines;
+    for (const CartRow &row : page->cart().rows())
+        lines.append(row.name + u" × "_s + row.quantityText() + u" = "_s + row.subtotalText());
+    return lines;
+}
+
+// Opens one of the screen's dialogs and closes it as the operator would.
+using DialogRound = std::function<void(testing::UiTestEnvironment &, SalesPage *)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(DialogRound)
 
 class SalesPageTest : public QObject
 {
@@ -428,6 +444,93 @@ private slots:
         QCOMPARE(page->cart().rows().size(), rowsLeft);
     }
 
+    void closingADialogLeavesNoRowActionInFocus_data()
+    {
+        QTest::addColumn<DialogRound>("round");
+        const auto table = [](const SalesPage *page) {
+            return page->findChild<CartTable *>(u"cartTable"_s);
+        };
+        QTest::newRow("weight confirmed with Enter") << DialogRound(
+            [](testing::UiTestEnvironment &env, SalesPage *page) {
+                QTRY_VERIFY(card(page, u"Café em grãos torra média (kg)"_s));
+                QTest::mouseClick(card(page, u"Café em grãos torra média (kg)"_s), Qt::LeftButton);
+                auto *weight = qobject_cast<kGModal *>(env.topDialog());
+                QVERIFY(weight);
+                weight->weightField()->clear();
+                QTest::keyClicks(weight->weightField(), u"1,25"_s);
+                QTest::keyClick(weight->weightField(), Qt::Key_Return);
+            });
+        QTest::newRow("service picker adds a service") << DialogRound(
+            [](testing::UiTestEnvironment &env, SalesPage *page) {
+                QTRY_VERIFY(page->findChild<QWidget *>(u"searchServices"_s));
+                QTest::mouseClick(page->findChild<QWidget *>(u"searchServices"_s), Qt::LeftButton);
+                auto *picker = qobject_cast<ModalServices *>(env.topDialog());
+                QVERIFY(picker);
+                QTRY_COMPARE(visibleCount<QPushButton>(picker, u"pickerAdd"_s), 2);
+                QTest::mouseClick(picker->findChildren<QPushButton *>(u"pickerAdd"_s).last(),
+                                  Qt::LeftButton);
+            });
+        QTest::newRow("discount applied")
+            << DialogRound([table](testing::UiTestEnvironment &env, SalesPage *page) {
+                   QTest::mouseClick(rowButton(table(page), 1, 6, u"discount"_s), Qt::LeftButton);
+                   auto *dialog = qobject_cast<DiscountDialog *>(env.topDialog());
+                   QVERIFY(dialog);
+                   dialog->discountField()->clear();
+                   QTest::keyClicks(dialog->discountField(), u"15000"_s);
+                   dialog->reasonField()->insert(u"Cliente fiel & indicação"_s);
+                   QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
+               });
+        QTest::newRow("courtesy closed")
+            << DialogRound([table](testing::UiTestEnvironment &env, SalesPage *page) {
+                   QTest::mouseClick(rowButton(table(page), 1, 6, u"courtesy"_s), Qt::LeftButton);
+                   QCOMPARE(env.topDialogTitle(), u"Aplicar Cortesia"_s);
+                   QTest::mouseClick(env.topDialog()->actions().constFirst(), Qt::LeftButton);
+               });
+        QTest::newRow("removal confirmed")
+            << DialogRound([table](testing::UiTestEnvironment &env, SalesPage *page) {
+                   QTest::mouseClick(rowButton(table(page), 1, 6, u"remove"_s), Qt::LeftButton);
+                   pressOk(env);
+               });
+        QTest::newRow("removal cancelled")
+            << DialogRound([table](testing::UiTestEnvironment &env, SalesPage *page) {
+                   QTest::mouseClick(rowButton(table(page), 1, 6, u"remove"_s), Qt::LeftButton);
+                   QTest::mouseClick(env.topDialog()->findChild<QPushButton *>(u"cancelButton"_s),
+                                     Qt::LeftButton);
+               });
+    }
+
+    void closingADialogLeavesNoRowActionInFocus()
+    {
+        QFETCH(DialogRound, round);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, testing::fixtureBytes(u"check_cashier.json"_s));
+        SalesPage *page = openSalesPage(env);
+        QTRY_VERIFY(page->openRegisterFlow()->openRegisterId());
+        // One unit: a single "−" takes the row away.
+        SalesPage::addRow(serviceItem(31, u"Corte feminino"_s));
+        CartItem coloracao = serviceItem(88, u"Coloração & mechas californianas — longos"_s);
+        coloracao.amount = Money::fromCentavos(148000);
+        coloracao.courtesy = 55;
+        SalesPage::addRow(coloracao);
+        auto *table = page->findChild<CartTable *>(u"cartTable"_s);
+
+        round(env, page);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY(env.overlays().overlays().isEmpty());
+
+        const QStringList before = cartLines(page);
+        QWidget *focused = QApplication::focusWidget();
+        if (focused)
+            QVERIFY2(!table->isAncestorOf(focused), qPrintable(focused->objectName()));
+        const QPointer<QWidget> target = focused ? focused : env.window.get();
+        QTest::keyClick(target, Qt::Key_Space);
+        if (target)
+            QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(cartLines(page), before);
+    }
+
     void aCourtesyNeedsAReasonAndShowsASecondLater()
     {
         testing::UiTestEnvironment env;
@@ -449,6 +552,8 @@ private slots:
         QCOMPARE(env.topDialogMessage(), u"Você deve inserir um motivo."_s);
         QTest::mouseClick(env.topDialog()->actions().constFirst(), Qt::LeftButton);
         QTRY_COMPARE(env.topDialog(), courtesy);
+        // The keyboard goes back to the courtesy dialog, to the button pressed before the alert.
+        QCOMPARE(QApplication::focusWidget(), own);
         QVERIFY(!page->cart().row(0).isCourtesy());
 
         QTest::keyClicks(courtesy->findChild<QLineEdit *>(u"courtesyReason"_s), u"Aniversario"_s);
