@@ -531,6 +531,35 @@ private slots:
         QCOMPARE(cartLines(page), before);
     }
 
+    void tabbingNeverStopsOnARowAction()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, testing::fixtureBytes(u"check_cashier.json"_s));
+        SalesPage *page = openSalesPage(env);
+        QTRY_VERIFY(card(page, u"Corte feminino"_s));
+        CartItem escova = serviceItem(34, u"Escova progressiva & hidratação"_s);
+        escova.courtesy = 3;
+        SalesPage::addRow(escova);
+        SalesPage::addRow(serviceItem(31, u"Corte feminino"_s));
+        auto *table = page->findChild<CartTable *>(u"cartTable"_s);
+        QVERIFY(rowButton(table, 0, 3, u"minus"_s));
+        QVERIFY(rowButton(table, 0, 6, u"courtesy"_s));
+
+        // Once round the whole tab chain of the screen.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *const start = QApplication::focusWidget();
+        QWidget *focused = start;
+        int presses = 0;
+        do {
+            QVERIFY(focused);
+            QVERIFY2(!table->isAncestorOf(focused), qPrintable(focused->objectName()));
+            QTest::keyClick(focused, Qt::Key_Tab);
+            focused = QApplication::focusWidget();
+        } while (focused != start && ++presses < 200);
+        QCOMPARE(focused, start);
+    }
+
     void aCourtesyNeedsAReasonAndShowsASecondLater()
     {
         testing::UiTestEnvironment env;

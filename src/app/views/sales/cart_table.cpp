@@ -33,6 +33,9 @@ QToolButton *iconButton(SalesGlyph glyph, QColor color, int size, const QString 
     button->setToolTip(tip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
+    // Pressed with the mouse only: a row action in the focus would take one key to change the
+    // cart, unseen.
+    button->setFocusPolicy(Qt::NoFocus);
     button->setIcon(salesIcon(glyph, color, size));
     button->setIconSize(QSize(size, size));
     return button;
