@@ -360,6 +360,11 @@ private slots:
         QTest::newRow("Latin-1 without declaration")
             << cfe.toLatin1() << cfe << std::optional<QString>(u"000123"_s)
             << std::optional<QString>(u"001"_s);
+        // Read all the same, byte for byte: the SAT has issued it.
+        const QString misdeclared = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s + cfe;
+        QTest::newRow("declared UTF-8, written in Latin-1")
+            << misdeclared.toLatin1() << misdeclared << std::optional<QString>(u"000123"_s)
+            << std::optional<QString>(u"001"_s);
         const QString unknown = u"<?xml version=\"1.0\" encoding=\"x-sat-latin\"?>"_s + cfe;
         QTest::newRow("declared in an encoding there is none of, as if undeclared")
             << unknown.toLatin1() << unknown << std::optional<QString>(u"000123"_s)
@@ -403,9 +408,6 @@ private slots:
         QTest::addColumn<QString>("base64");
         QTest::newRow("not base64") << u"PENGZT4*PC9DRmU+"_s;
         QTest::newRow("not ASCII") << u"PENGZT4çPC9DRmU+"_s;
-        QTest::newRow("declared UTF-8, written in Latin-1")
-            << base64Of("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe><emit><xNome>"
-                        "Sal\xE3o S\xE3o Jo\xE3o</xNome></emit></infCFe></CFe>");
         QTest::newRow("not XML") << base64Of("numeroSessao|06000");
     }
 

@@ -470,10 +470,9 @@ private slots:
         QTest::newRow("CF-e in Latin-1 without declaration")
             << activationCode << QByteArray("ISO-8859-1") << QByteArray() << u"07000"_s
             << std::optional<QString>(u"São Paulo"_s);
-        // Cancelled at the SAT all the same: an empty document tells the caller so.
-        QTest::newRow("CF-e not in the encoding it declares")
+        QTest::newRow("CF-e not in the encoding it declares, read byte for byte")
             << activationCode << QByteArray("ISO-8859-1") << QByteArray("UTF-8") << u"07000"_s
-            << std::optional<QString>(QString());
+            << std::optional<QString>(u"São Paulo"_s);
         QTest::newRow("wrong stored activation code")
             << u"00000000"_s << QByteArray("UTF-8") << QByteArray("UTF-8") << u"07001"_s
             << std::optional<QString>();

@@ -170,18 +170,15 @@ private slots:
     {
         QTest::addColumn<QByteArray>("encoding");
         QTest::addColumn<QByteArray>("declared");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("Latin-1 without declaration")
-            << QByteArray("ISO-8859-1") << QByteArray() << true;
+        QTest::newRow("Latin-1 without declaration") << QByteArray("ISO-8859-1") << QByteArray();
         QTest::newRow("Latin-1 declared as UTF-8")
-            << QByteArray("ISO-8859-1") << QByteArray("UTF-8") << false;
+            << QByteArray("ISO-8859-1") << QByteArray("UTF-8");
     }
 
     void aCancellationCfeInAnyEncodingReachesTheBackend()
     {
         QFETCH(QByteArray, encoding);
         QFETCH(QByteArray, declared);
-        QFETCH(bool, kept);
         UiTestEnvironment env;
         signInAtTheSatUnit();
         env.backend.on("DELETE", cancelPath, FakeBackend::json(200, R"({"content":{}})"));
@@ -194,12 +191,9 @@ private slots:
         QCOMPARE(m_workplace->device.received(1, "function"), "CancelarUltimaVenda");
         QTRY_COMPARE(cancellations(env.backend), 1);
         QTRY_COMPARE(env.topDialog() ? env.topDialog()->objectName() : QString(), u"successCard"_s);
-        QCOMPARE(QFile::exists(cancellationFile()), kept);
-        if (kept) {
-            const std::optional<QString> cfe = IoService::read(u"cancel_sale_4821_cfe.xml"_s);
-            QVERIFY(cfe && cfe->contains(u"<xMun>São Paulo</xMun>"_s));
-            QVERIFY(sold.isCancelledAtSat());
-        }
+        const std::optional<QString> cfe = IoService::read(u"cancel_sale_4821_cfe.xml"_s);
+        QVERIFY(cfe && cfe->contains(u"<xMun>São Paulo</xMun>"_s));
+        QVERIFY(sold.isCancelledAtSat());
     }
 
     void aSatLibraryThatCannotBeUsedIsNamed_data()

@@ -199,9 +199,9 @@ QCoro::Task<bool> issueThroughSat(const Company &unit, qint64 saleId, const QStr
         ui::Feedback::snackBar(*refusal);
         co_return false;
     }
-    ui::Feedback::snackBar(u"Cupom Fiscal Emitido com sucesso"_s);
-
+    // Only an answer that is not base64 fails here, before it is called a success.
     const QString cfe = NfcService::decodeCfe(*answer.arquivoCFeBase64);
+    ui::Feedback::snackBar(u"Cupom Fiscal Emitido com sucesso"_s);
     // Kept before anything else can fail, reading it included: this CF-e exists now, and the
     // sale must not get another one.
     co_await writeFiscalFile(FiscalIssue::heldCfeFileName(saleId), cfe);

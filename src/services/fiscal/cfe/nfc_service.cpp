@@ -292,14 +292,10 @@ QString NfcService::decodeCfe(const QString &base64)
                                  ? QStringDecoder(marked.value_or(QStringConverter::Utf8))
                                  : QStringDecoder(declared.toLatin1().constData());
     const QString text = decoder.decode(bytes);
-    if (!decoder.hasError())
-        return text;
-    // The SATs that name no encoding and are not UTF-8 write Latin-1; taken byte for byte, a CF-e
-    // the SAT has issued is always read.
-    if (declared.isEmpty() && !marked)
-        return QString::fromLatin1(bytes);
-    throw NfcError(u"The CF-e returned by the SAT is not valid %1."_s.arg(
-        QString::fromLatin1(decoder.name())));
+    // The SATs that name no encoding and are not UTF-8 write Latin-1. Taken byte for byte, as
+    // a last resort for a document not in the encoding it names too, a CF-e the SAT has issued
+    // is always read and kept.
+    return decoder.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
 CfeInfo NfcService::getInfo(const QString &cfe)

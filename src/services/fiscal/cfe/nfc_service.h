@@ -53,9 +53,9 @@ public:
     static QVariantMap payments(const Sale &sale);
 
     // The text of a CF-e the SAT returned in base64: its bytes are read in the encoding its XML
-    // declaration or byte-order mark names; without either, as UTF-8 when they are UTF-8 and as
-    // Latin-1 otherwise. Fails with NfcError on bad base64, or on bytes that are not in the
-    // encoding the document names.
+    // declaration or byte-order mark names; without either, as UTF-8 when they are UTF-8. Bytes
+    // not in that encoding are read as Latin-1, one character each. Fails with NfcError only on
+    // bad base64.
     static QString decodeCfe(const QString &base64);
 };
 
