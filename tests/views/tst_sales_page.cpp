@@ -736,6 +736,45 @@ private slots:
                  opensARegister ? 1 : 0);
     }
 
+    void pressesWhileTheRegisterIsBeingOpenedOpenOnePayment()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, noRegisterAnswer);
+        env.backend.on("POST", u"/cms/v1/cashiers"_s, FakeBackend::json(201, "{}"));
+        env.backend.on("GET", u"/cms/v1/payment_methods/list"_s,
+                       FakeBackend::json(200, R"({"content":[{"id":1,"name":"Dinheiro"}]})"));
+        env.backend.setDelay(
+            [](const FakeBackend::Request &request) { return request.method == "POST" ? 800 : 0; });
+        SalesPage *page = openSalesPage(env);
+        QTRY_VERIFY(page->openRegisterFlow()->dialog());
+        QVERIFY(env.overlays().back());
+        QTRY_VERIFY(!page->openRegisterFlow()->dialog());
+        SalesPage::addRow(serviceItem(31, u"Escova Progressiva & Hidratação Profunda"_s));
+        auto *payButton = page->findChild<QPushButton *>(u"payButton"_s);
+
+        QTest::mouseClick(payButton, Qt::LeftButton);
+        auto *modal = qobject_cast<OpenCashModal *>(env.topDialog());
+        QVERIFY(modal);
+        QTest::keyClicks(modal->amountField(), u"15000"_s);
+        env.backend.on("GET", checkPath,
+                       FakeBackend::json(200, testing::fixtureBytes(u"check_cashier.json"_s)));
+        QTest::keyClick(modal->amountField(), Qt::Key_Return);
+        // The opening is on its way; the cashier presses again, and again.
+        QTest::qWait(100);
+        QTest::mouseClick(payButton, Qt::LeftButton);
+        QVERIFY(!env.topDialog());
+        QTest::qWait(100);
+        QTest::mouseClick(payButton, Qt::LeftButton);
+
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SalesModal *>(env.topDialog()),
+                                 CashierController::homeDelayMilliseconds + 3000);
+        QTest::mouseClick(payButton, Qt::LeftButton);
+        QTest::qWait(300);
+        QCOMPARE(env.overlays().overlays().size(), 1);
+        QCOMPARE(env.backend.requestsTo("POST", u"/cms/v1/cashiers"_s).size(), 1);
+    }
+
     void cancellingTheOpeningAskedByThePaymentKeepsTheCart()
     {
         testing::UiTestEnvironment env;

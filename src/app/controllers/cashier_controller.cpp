@@ -14,9 +14,9 @@
 
 namespace pdv {
 
-void CashierController::create(double startAmount, std::function<void()> opened)
+void CashierController::create(double startAmount, Answered answered)
 {
-    runCreate(startAmount, std::move(opened));
+    runCreate(startAmount, std::move(answered));
 }
 
 namespace {
@@ -32,18 +32,26 @@ QCoro::Task<bool> succeeded(QCoro::Task<bool> request, const char *what)
     co_return false;
 }
 
-// The success card; two seconds after it shows, every route is replaced by the home shell at
-// `body`. The new shell takes the card with the routes it replaces.
-void showSuccessThenHome(const QString &message, HomePage::Body body)
+// The success card, closed two seconds after it shows; `next` follows. A card gone with its
+// routes before then (a sign-out) takes `next` with it.
+void showSuccessThen(const QString &message, std::function<void()> next)
 {
     ui::Overlay *card = ui::Feedback::success(message, std::nullopt);
-    QTimer::singleShot(CashierController::homeDelayMilliseconds, card,
-                       [body] { ui::Navigator::main()->replaceAll(new HomePage(body)); });
+    QTimer::singleShot(CashierController::homeDelayMilliseconds, card, [card, next] {
+        card->dismiss();
+        next();
+    });
+}
+
+// The success card, then the home shell at `body` in place of every route.
+void showSuccessThenHome(const QString &message, HomePage::Body body)
+{
+    showSuccessThen(message, [body] { ui::Navigator::main()->replaceAll(new HomePage(body)); });
 }
 
 } // namespace
 
-QCoro::Task<> CashierController::runCreate(double startAmount, std::function<void()> opened)
+QCoro::Task<> CashierController::runCreate(double startAmount, Answered answered)
 {
     // The dialog that asked has closed before the answer comes.
     const auto self = keepAlive(this);
@@ -53,13 +61,11 @@ QCoro::Task<> CashierController::runCreate(double startAmount, std::function<voi
                             "The register could not be opened:")) {
         ui::Feedback::result(QStringLiteral("Erro"),
                              QStringLiteral("Não foi possivel abrir o caixa! Tente novamente!"));
-    } else if (opened) {
+        if (answered)
+            answered(false);
+    } else if (answered) {
         // The payment that asked for the register goes on over the same cart.
-        ui::Overlay *card = ui::Feedback::success(message, std::nullopt);
-        QTimer::singleShot(homeDelayMilliseconds, card, [card, opened] {
-            card->dismiss();
-            opened();
-        });
+        showSuccessThen(message, [answered] { answered(true); });
     } else {
         // The new-sale screen checks the register again and so finds the one just opened.
         showSuccessThenHome(message, HomePage::newSale);

@@ -19,11 +19,14 @@ public:
 
     static constexpr int homeDelayMilliseconds = 2000;
 
+    // Told whether the register was opened, in place of the new-sale screen shown afresh.
+    using Answered = std::function<void(bool opened)>;
+
     // Opens a register holding startAmount in cash and returns at once. Once the backend has
     // opened it, the success card shows and the new-sale screen is opened afresh two seconds
-    // later, or, given `opened`, the card closes then and `opened` runs; a failure shows the
-    // error dialog and changes nothing.
-    void create(double startAmount, std::function<void()> opened = {});
+    // later, or, given `answered`, the card closes then and `answered` is told; a failure shows
+    // the error dialog and changes nothing else.
+    void create(double startAmount, Answered answered = {});
 
     // Closes the open register, with the cash taken to the bank and the closing amount, and
     // returns at once. Once the backend has closed it, no register is open in the store, the
@@ -36,7 +39,7 @@ public:
     void newStartAmount(qint64 cashierId, double startAmount);
 
 private:
-    QCoro::Task<> runCreate(double startAmount, std::function<void()> opened);
+    QCoro::Task<> runCreate(double startAmount, Answered answered);
     QCoro::Task<> runCloseCashier(double deposit, double endAmount);
     QCoro::Task<> runNewStartAmount(qint64 cashierId, double startAmount);
 };

@@ -15,9 +15,9 @@
 
 namespace pdv {
 
-OpenCashModal::OpenCashModal(std::function<void()> opened, QWidget *parent)
+OpenCashModal::OpenCashModal(CashierController::Answered answered, QWidget *parent)
     : ui::AlertDialog(QStringLiteral("Abrir Caixa"), parent)
-    , m_opened(std::move(opened))
+    , m_answered(std::move(answered))
     , m_amount(new ui::MoneyField(2))
     , m_controller(ui::Container::instance().put<CashierController>(this))
 {
@@ -51,9 +51,9 @@ OpenCashModal::OpenCashModal(std::function<void()> opened, QWidget *parent)
     connect(m_amount, &QLineEdit::returnPressed, this, &OpenCashModal::submit);
 }
 
-ui::Overlay *OpenCashModal::open(std::function<void()> opened)
+ui::Overlay *OpenCashModal::open(CashierController::Answered answered)
 {
-    auto *modal = new OpenCashModal(std::move(opened));
+    auto *modal = new OpenCashModal(std::move(answered));
     ui::Overlay *overlay = ui::OverlayHost::main()->show(modal, ui::Barrier::IgnoresTaps);
     connect(modal, &OpenCashModal::finished, overlay, &ui::Overlay::dismiss);
     return overlay;
@@ -72,13 +72,14 @@ void OpenCashModal::submit()
         qWarning().noquote() << "An opening amount too long to read was not sent:" << typed;
         return;
     }
-    m_controller->create(amount->toNumber(), m_opened);
+    emit sent();
+    m_controller->create(amount->toNumber(), m_answered);
 }
 
 void OpenCashModal::cancel()
 {
     emit finished();
-    if (!m_opened)
+    if (!m_answered)
         ui::Navigator::main()->replaceAll(new HomePage(HomePage::salesList));
 }
 

@@ -46,6 +46,8 @@ void OpenRegisterFlow::openRegisterFor(Pay pay)
 
 void OpenRegisterFlow::checkFor(Pay pay)
 {
+    if (m_opening)
+        return;
     // Only the last press is waited for; a check already under way answers it.
     m_pay = std::move(pay);
     if (!m_checking)
@@ -93,13 +95,17 @@ QCoro::Task<> OpenRegisterFlow::runCheck()
 
 void OpenRegisterFlow::showDialog(Pay pay)
 {
-    if (m_dialog)
+    // One opening at a time: a press while one is under way waits for its answer.
+    if (m_dialog || m_opening)
         return;
-    std::function<void()> opened;
+    CashierController::Answered answered;
     if (pay) {
         const QPointer<OpenRegisterFlow> alive(this);
-        opened = [alive, pay] {
+        answered = [alive, pay](bool opened) {
             if (!alive)
+                return;
+            alive->m_opening = false;
+            if (!opened)
                 return;
             // The "none open" answer is out of date: until the check finds the new register,
             // a press asks the backend rather than opening another one.
@@ -107,7 +113,11 @@ void OpenRegisterFlow::showDialog(Pay pay)
             alive->checkFor(pay);
         };
     }
-    m_dialog = OpenCashModal::open(std::move(opened));
+    m_dialog = OpenCashModal::open(std::move(answered));
+    if (pay) {
+        connect(qobject_cast<OpenCashModal *>(m_dialog->card()), &OpenCashModal::sent, this,
+                [this] { m_opening = true; });
+    }
     // Forgotten as soon as it closes, not when it is deleted later, so the next press of
     // "Realizar Pagamento" can open it again.
     connect(m_dialog, &ui::Overlay::closed, this, [this] { m_dialog = nullptr; });

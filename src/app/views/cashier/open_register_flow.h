@@ -49,7 +49,8 @@ public:
 
     // The payment asked for a register while none is open: the "Abrir Caixa" dialog opens, and
     // once it has opened one the check runs again and `pay` follows, over the cart as the
-    // operator left it. "Cancelar" then only closes the dialog.
+    // operator left it. "Cancelar" then only closes the dialog. While that opening is under
+    // way, neither this nor checkFor does anything.
     void openRegisterFor(Pay pay);
     // The payment asked for a register before the check knew of one: the backend is asked
     // again, and `pay` follows an open register, the dialog of openRegisterFor none; a check
@@ -72,6 +73,8 @@ private:
     QList<CheckCashier> m_cashierCheck;
     QPointer<ui::Overlay> m_dialog;
     bool m_checking = false;
+    // A register opening asked for by a payment has been sent and not answered yet.
+    bool m_opening = false;
     // The payment waiting on the check under way.
     Pay m_pay;
 };

@@ -398,15 +398,16 @@ void SalesPage::chooseCustomer()
 
 void SalesPage::realizarPagamento()
 {
-    if (m_saleState != SaleState::Open)
+    if (m_saleState != SaleState::Open || m_payment)
         return;
     const bool hasProfessional = m_professionalId.has_value();
     const bool hasOperator = m_operatorId.has_value();
     const bool hasRows = !m_cart.isEmpty();
+    // Once a register is found open the press is judged again, on the cart as it is by then.
     const QPointer<SalesPage> page(this);
-    const auto pay = [page](qint64 cashierId) {
+    const auto again = [page](qint64) {
         if (page)
-            page->openPayment(cashierId);
+            page->realizarPagamento();
     };
     switch (
         paymentStep(hasProfessional, hasOperator, hasRows, m_openRegister->checkedRegisterId())) {
@@ -416,29 +417,22 @@ void SalesPage::realizarPagamento()
             missingFieldsMessage(hasProfessional, hasOperator, hasRows).value_or(QString()));
         break;
     case PaymentStep::OpenRegister:
-        m_openRegister->openRegisterFor(pay);
+        m_openRegister->openRegisterFor(again);
         break;
     case PaymentStep::CheckRegister:
-        m_openRegister->checkFor(pay);
+        m_openRegister->checkFor(again);
         break;
     case PaymentStep::Payment:
-        pay(*m_openRegister->openRegisterId());
+        m_payment = SalesModal::open(
+            [page](QCoro::Task<bool> posting) {
+                if (page)
+                    page->followPost(std::move(posting));
+            },
+            m_cart, *m_professionalId, *m_operatorId, *m_openRegister->openRegisterId(),
+            m_customerId);
+        connect(m_payment, &ui::Overlay::closed, this, [this] { m_payment = nullptr; });
         break;
     }
-}
-
-void SalesPage::openPayment(qint64 cashierId)
-{
-    // The register may have been looked for while the operator went on with the cart.
-    if (m_saleState != SaleState::Open || m_cart.isEmpty())
-        return;
-    const QPointer<SalesPage> page(this);
-    SalesModal::open(
-        [page](QCoro::Task<bool> posting) {
-            if (page)
-                page->followPost(std::move(posting));
-        },
-        m_cart, *m_professionalId, *m_operatorId, cashierId, m_customerId);
 }
 
 QCoro::Task<> SalesPage::followPost(QCoro::Task<bool> posting)

@@ -16,6 +16,10 @@ class QPushButton;
 
 namespace pdv {
 
+namespace ui {
+class Overlay;
+} // namespace ui
+
 class CartTable;
 class OpenRegisterFlow;
 class PeoplePanel;
@@ -42,17 +46,6 @@ public:
     const QList<Service> &cardServices() const { return m_cardServices; }
     OpenRegisterFlow *openRegisterFlow() const { return m_openRegister; }
 
-    // Where the cart's sale stands. From "Finalizar venda" on, the cart and "Realizar Pagamento"
-    // take nothing: while the post is under way, and once it is posted until the new-sale
-    // screen is shown afresh. A failed post makes the cart payable again.
-    enum class SaleState
-    {
-        Open,
-        Posting,
-        Posted,
-    };
-    SaleState saleState() const { return m_saleState; }
-
     // The professional picker's choice.
     void handleSelectedProfessional(std::optional<qint64> id, const QString &name,
                                     const QString &photo);
@@ -63,6 +56,16 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Where the cart's sale stands. From "Finalizar venda" on, the cart and "Realizar Pagamento"
+    // take nothing: while the post is under way, and once it is posted until the new-sale
+    // screen is shown afresh. A failed post makes the cart payable again.
+    enum class SaleState
+    {
+        Open,
+        Posting,
+        Posted,
+    };
+
     void addRowHere(const CartItem &item);
     QWidget *buildLeftArea();
     QWidget *buildRightArea();
@@ -84,7 +87,6 @@ private:
     void chooseProfessional();
     void chooseCustomer();
     void realizarPagamento();
-    void openPayment(qint64 cashierId);
     QCoro::Task<> followPost(QCoro::Task<bool> posting);
     void showSaleState(SaleState state);
 
@@ -93,6 +95,7 @@ private:
     QList<Service> m_cardServices;
     OpenRegisterFlow *m_openRegister;
     SaleState m_saleState = SaleState::Open;
+    QPointer<ui::Overlay> m_payment;
 
     std::optional<QString> m_operatorName;
     std::optional<qint64> m_operatorId;
