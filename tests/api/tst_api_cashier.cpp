@@ -1,3 +1,4 @@
+#include "app/logic/money.h"
 #include "services/api/api_service_cashier.h"
 #include "support/api_test_environment.h"
 #include "support/fixtures.h"
@@ -251,6 +252,8 @@ private slots:
     void failsWhenAnAcceptedAnswerCannotBeRead_data();
     void failsWhenAnAcceptedAnswerCannotBeRead();
     void checkWithoutAnOpenRegisterGivesIdMinusOne();
+    void writesATypedAmountAsItsExactDecimal_data();
+    void writesATypedAmountAsItsExactDecimal();
 };
 
 void CashierEndpointsTest::sendsItsRequestAndReadsItsAnswer_data()
@@ -487,6 +490,33 @@ void CashierEndpointsTest::checkWithoutAnOpenRegisterGivesIdMinusOne()
     environment.backend.enqueue(FakeBackend::json(200, R"({"content":null})"));
 
     QCOMPARE(outcomeOf(callOf(ApiService::checkCashier)), u"1|-1|-|-"_s);
+}
+
+void CashierEndpointsTest::writesATypedAmountAsItsExactDecimal_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("the largest amount a field takes")
+        << u"9999999999999,99"_s << QByteArray(R"({"start_amount":9999999999999.99})");
+    QTest::newRow("five centavos") << u",05"_s << QByteArray(R"({"start_amount":0.05})");
+    QTest::newRow("a whole amount") << u"150,00"_s << QByteArray(R"({"start_amount":150})");
+    QTest::newRow("a hundred thousand, shorter in exponent form")
+        << u"100000,00"_s << QByteArray(R"({"start_amount":100000})");
+    QTest::newRow("a trillion") << u"1000000000000,00"_s
+                                << QByteArray(R"({"start_amount":1000000000000})");
+}
+
+void CashierEndpointsTest::writesATypedAmountAsItsExactDecimal()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, body);
+    ApiTestEnvironment environment;
+    environment.backend.enqueue(FakeBackend::json(201, R"({"content":{"id":319}})"));
+    const std::optional<pdv::Money> amount = pdv::Money::fromText(typed);
+    QVERIFY(amount);
+
+    QCOMPARE(outcomeOf(callOf(ApiService::postNewCashier, amount->toNumber())), u"true"_s);
+    QCOMPARE(environment.backend.lastRequest().body, body);
 }
 
 QTEST_GUILESS_MAIN(CashierEndpointsTest)

@@ -1,10 +1,11 @@
 #include "ordered_json.h"
 
+#include "services/fiscal/decimal_text.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <charconv>
 #include <cmath>
 
 namespace pdv {
@@ -36,9 +37,9 @@ OrderedJson &OrderedJson::add(const char *key, double value)
 {
     if (!std::isfinite(value))
         return add(key, QJsonValue(QJsonValue::Null));
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return addJson(key, QByteArray(buffer, result.ptr - buffer));
+    // Never in exponent form, which is shorter for round amounts (1e+05 for 100000): an amount
+    // goes out in the decimal form the operator typed it in.
+    return addJson(key, DecimalText::shortest(value).toLatin1());
 }
 
 OrderedJson &OrderedJson::add(const char *key, qint64 value)

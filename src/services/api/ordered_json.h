@@ -14,7 +14,7 @@ class OrderedJson
 {
 public:
     OrderedJson &add(const char *key, const QJsonValue &value);
-    // Numbers in full round-trip precision.
+    // Numbers in full round-trip precision, as plain decimals ("100000", "0.05").
     OrderedJson &add(const char *key, double value);
     OrderedJson &add(const char *key, qint64 value);
     OrderedJson &add(const char *key, int value) { return add(key, qint64(value)); }
