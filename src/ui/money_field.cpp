@@ -1,5 +1,8 @@
 #include "ui/money_field.h"
 
+#include <QLabel>
+#include <QSignalBlocker>
+
 namespace pdv::ui {
 
 MoneyField::MoneyField(int decimals, QWidget *parent)
@@ -12,11 +15,68 @@ MoneyField::MoneyField(int decimals, QWidget *parent)
     connect(this, &QLineEdit::textEdited, this, &MoneyField::formatEdit);
 }
 
+MoneyField::~MoneyField()
+{
+    delete m_limitNote;
+}
+
+void MoneyField::focusOutEvent(QFocusEvent *event)
+{
+    hideLimitNote();
+    QLineEdit::focusOutEvent(event);
+}
+
+void MoneyField::hideEvent(QHideEvent *event)
+{
+    hideLimitNote();
+    QLineEdit::hideEvent(event);
+}
+
 void MoneyField::formatEdit(const QString &text)
 {
-    const MoneyInputValue value = m_formatter.formatEditUpdate(text);
-    setText(value.text);
-    setCursorPosition(static_cast<int>(value.caret));
+    const std::optional<MoneyInputValue> value = m_formatter.formatEditUpdate(text);
+    if (!value) {
+        // Every edit ends in setText, and so does every text a dialog puts in: the undo history
+        // holds this one edit, whether a key, a paste or a drop made it. Undoing is an edit of
+        // its own, which must not shape a text that a dialog set.
+        {
+            const QSignalBlocker quiet(this);
+            undo();
+        }
+        end(false);
+        showLimitNote();
+        return;
+    }
+    hideLimitNote();
+    setText(value->text);
+    setCursorPosition(static_cast<int>(value->caret));
+}
+
+void MoneyField::showLimitNote()
+{
+    QWidget *host = window();
+    if (!m_limitNote) {
+        m_limitNote = new QLabel(m_formatter.limitNote());
+        m_limitNote->setObjectName(QStringLiteral("moneyLimitNote"));
+        m_limitNote->setStyleSheet(
+            QStringLiteral("QLabel { color: #b3261e; background: #fdecea; font-size: 13px; "
+                           "border: 1px solid #b3261e; border-radius: 4px; padding: 2px 8px; }"));
+        m_limitNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (m_limitNote->parentWidget() != host)
+        m_limitNote->setParent(host);
+    m_limitNote->adjustSize();
+    const QPoint below = mapTo(host, QPoint(0, height() + 2));
+    const int left = qMax(0, qMin(below.x(), host->width() - m_limitNote->width()));
+    m_limitNote->move(left, below.y());
+    m_limitNote->raise();
+    m_limitNote->show();
+}
+
+void MoneyField::hideLimitNote()
+{
+    if (m_limitNote)
+        m_limitNote->hide();
 }
 
 } // namespace pdv::ui

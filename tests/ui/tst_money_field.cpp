@@ -1,8 +1,14 @@
 #include "ui/money_field.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QSignalBlocker>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace pdv;
+using namespace Qt::Literals::StringLiterals;
 
 class MoneyFieldTest : public QObject
 {
@@ -12,7 +18,40 @@ private slots:
     void shapesWhatIsTyped_data();
     void shapesWhatIsTyped();
     void showsSetTextAsSetUntilTheNextEdit();
+    void refusesDigitsBeyondTheLimitAndSaysSoUnderTheField_data();
+    void refusesDigitsBeyondTheLimitAndSaysSoUnderTheField();
+    void aRefusedPasteKeepsWhatTheFieldShowed_data();
+    void aRefusedPasteKeepsWhatTheFieldShowed();
+    void theNoteGoesWithTheNextAcceptedEditOrTheFocus();
 };
+
+namespace {
+
+// A field in a window of its own, with a button under it to take the focus.
+struct Window
+{
+    explicit Window(int decimals)
+        : field(new ui::MoneyField(decimals))
+        , below(new QLineEdit)
+    {
+        auto *column = new QVBoxLayout(&widget);
+        column->addWidget(field);
+        column->addWidget(below);
+        column->addStretch(1);
+        widget.resize(400, 200);
+        widget.show();
+        widget.activateWindow();
+        if (!QTest::qWaitForWindowActive(&widget))
+            qFatal("The test window never became active");
+        field->setFocus();
+    }
+
+    QWidget widget;
+    ui::MoneyField *field;
+    QLineEdit *below;
+};
+
+} // namespace
 
 void MoneyFieldTest::shapesWhatIsTyped_data()
 {
@@ -64,6 +103,103 @@ void MoneyFieldTest::showsSetTextAsSetUntilTheNextEdit()
     field.end(false);
     QTest::keyClick(&field, Qt::Key_5);
     QCOMPARE(field.text(), QStringLiteral("15000,05"));
+}
+
+void MoneyFieldTest::refusesDigitsBeyondTheLimitAndSaysSoUnderTheField_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("money") << 2 << "98765432109876543210"
+                           << "9876543210987,65"
+                           << QStringLiteral("Valor máximo: R$\u00A09.999.999.999.999,99");
+    QTest::newRow("weight") << 3 << "1234567890123456"
+                            << "123456789012,345"
+                            << "Peso máximo: 999.999.999.999,999 kg";
+}
+
+void MoneyFieldTest::refusesDigitsBeyondTheLimitAndSaysSoUnderTheField()
+{
+    QFETCH(int, decimals);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, note);
+    Window window(decimals);
+
+    QTest::keyClicks(window.field, typed.left(CustomNumberTextInputFormatter::maximumDigits));
+    QVERIFY(!window.field->limitNote());
+    QTest::keyClicks(window.field, typed.mid(CustomNumberTextInputFormatter::maximumDigits));
+    QCOMPARE(window.field->text(), shown);
+    QCOMPARE(window.field->cursorPosition(), shown.size());
+
+    const QLabel *limit = window.field->limitNote();
+    QVERIFY(limit && limit->isVisible());
+    QCOMPARE(limit->text(), note);
+    // In the window, just under the field and over what lies there.
+    QCOMPARE(limit->parentWidget(), &window.widget);
+    QCOMPARE(limit->x(), window.field->x());
+    QVERIFY(limit->y() >= window.field->geometry().bottom());
+    QVERIFY(limit->y() < window.field->geometry().bottom() + 8);
+    QVERIFY(window.widget.rect().contains(limit->geometry()));
+}
+
+void MoneyFieldTest::aRefusedPasteKeepsWhatTheFieldShowed_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("setQuietly");
+    QTest::addColumn<bool>("selectAll");
+    QTest::newRow("typed, pasted at the end") << u"123,45"_s << false << false;
+    QTest::newRow("typed, pasted over everything") << u"123,45"_s << false << true;
+    QTest::newRow("set by the dialog") << u"1.500,00"_s << true << false;
+    QTest::newRow("set with the field's signals blocked") << u"95,00"_s << true << true;
+}
+
+void MoneyFieldTest::aRefusedPasteKeepsWhatTheFieldShowed()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, setQuietly);
+    QFETCH(bool, selectAll);
+    Window window(2);
+    if (setQuietly) {
+        const QSignalBlocker quiet(window.field);
+        window.field->setText(before);
+    } else {
+        QTest::keyClicks(window.field, QString(before).remove(u','));
+    }
+    QCOMPARE(window.field->text(), before);
+
+    QApplication::clipboard()->setText(u"R$ 12.345.678.901.234,56"_s);
+    if (selectAll)
+        window.field->selectAll();
+    else
+        window.field->end(false);
+    QTest::keyClick(window.field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(window.field->text(), before);
+    QVERIFY(window.field->limitNote() && window.field->limitNote()->isVisible());
+
+    // A paste that fits goes through.
+    QApplication::clipboard()->setText(u"R$ 9.999.999.999.999,99"_s);
+    window.field->selectAll();
+    QTest::keyClick(window.field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(window.field->text(), u"9999999999999,99"_s);
+}
+
+void MoneyFieldTest::theNoteGoesWithTheNextAcceptedEditOrTheFocus()
+{
+    Window window(2);
+    QTest::keyClicks(window.field, u"9999999999999999"_s);
+    QVERIFY(window.field->limitNote()->isVisible());
+    QTest::keyClick(window.field, Qt::Key_9);
+    QVERIFY(window.field->limitNote()->isVisible());
+    QTest::keyClick(window.field, Qt::Key_Backspace);
+    QCOMPARE(window.field->text(), u"999999999999,99"_s);
+    QVERIFY(!window.field->limitNote()->isVisible());
+
+    QTest::keyClicks(window.field, u"99"_s);
+    QVERIFY(window.field->limitNote()->isVisible());
+    window.below->setFocus();
+    QVERIFY(!window.field->limitNote()->isVisible());
 }
 
 QTEST_MAIN(MoneyFieldTest)

@@ -496,6 +496,45 @@ private slots:
                                  ui::Feedback::successMilliseconds + 1000);
     }
 
+    void digitsBeyondTheLargestAmountAreRefusedAndWhatIsShownIsSent_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("pressed");
+        QTest::newRow("withdrawal") << u"Realizar Sangria"_s << u"Realizar"_s;
+        QTest::newRow("expense") << u"Lançar Despesa"_s << u"Confirmar"_s;
+    }
+
+    void digitsBeyondTheLargestAmountAreRefusedAndWhatIsShownIsSent()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, pressed);
+        testing::UiTestEnvironment env;
+        env.backend.on("POST", postPath, FakeBackend::json(201, R"({"content": true})"));
+        env.backend.on("GET", categoriesPath,
+                       FakeBackend::json(200, categoriesAnswer({named(5, u"Água e luz"_s)})));
+        openRoutes(env);
+        SignedInState::setPickupID(7);
+        EntryPage *page = openEntries(env, entriesAnswer({}));
+        QVERIFY(page);
+        QTest::mouseClick(action(page, button), Qt::LeftButton);
+        ui::AlertDialog *dialog = env.topDialog();
+        QVERIFY(dialog != page);
+        auto *amount = dialog->findChild<ui::MoneyField *>();
+        QTRY_COMPARE(QApplication::focusWidget(), amount);
+
+        QTest::keyClicks(amount, u"98765432109876543210"_s);
+        QCOMPARE(amount->text(), u"9876543210987,65"_s);
+        const auto *note = env.window->findChild<QLabel *>(u"moneyLimitNote"_s);
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->text(), u"Valor máximo: R$\u00A09.999.999.999.999,99"_s);
+        QCOMPARE(env.topDialog(), dialog);
+        QVERIFY(bookings(env.backend).isEmpty());
+
+        QTest::mouseClick(action(dialog, pressed), Qt::LeftButton);
+        QTRY_COMPARE(bookings(env.backend).size(), 1);
+        QVERIFY(bookings(env.backend).first().body.contains(R"("amount":9876543210987.65})"));
+    }
+
     void withoutItsStoredCategoryABookingShowsTheErrorAndSendsNothing_data()
     {
         QTest::addColumn<QString>("button");

@@ -167,6 +167,28 @@ private slots:
         QCOMPARE(screen.flow->openRegisterId(), std::optional<qint64>());
     }
 
+    void digitsBeyondTheLargestAmountAreRefusedAndWhatIsShownIsSent()
+    {
+        testing::UiTestEnvironment env;
+        env.backend.on("POST", cashiersPath, FakeBackend::json(201, R"({"content": true})"));
+        Screen screen = openScreen(env);
+        OpenCashModal *modal = openedByCheck(env, screen);
+        QVERIFY(modal);
+
+        QTest::keyClicks(modal->amountField(), u"12345678901234567890"_s);
+        QCOMPARE(modal->amountField()->text(), u"1234567890123,45"_s);
+        const auto *note = env.window->findChild<QLabel *>(u"moneyLimitNote"_s);
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->text(), u"Valor máximo: R$\u00A09.999.999.999.999,99"_s);
+        QCOMPARE(env.topDialog(), modal);
+        QVERIFY(openings(env.backend).isEmpty());
+
+        QTest::mouseClick(action(modal, u"Abrir"_s), Qt::LeftButton);
+        QTRY_COMPARE(openings(env.backend).size(), 1);
+        QCOMPARE(openings(env.backend).first().body,
+                 QByteArray(R"({"start_amount":1234567890123.45})"));
+    }
+
     void cancelOpensTheSalesListAndSendsNothing()
     {
         testing::UiTestEnvironment env;
