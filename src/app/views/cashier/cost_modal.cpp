@@ -153,15 +153,10 @@ void CostModal::choose(int index)
 
 void CostModal::confirm()
 {
-    const QString typed = m_amount->text();
-    if (typed.isEmpty())
+    // The field takes no more digits than always read, so only an empty field reads as none.
+    const std::optional<Money> amount = Money::fromText(m_amount->text());
+    if (!amount)
         return;
-    const std::optional<Money> amount = Money::fromText(typed);
-    if (!amount) {
-        // Only a run of digits longer than any amount can be.
-        qWarning().noquote() << "An expense amount too long to read was not sent:" << typed;
-        return;
-    }
     const qint64 categoryId = m_chosen && m_chosen->id ? *m_chosen->id : 0;
     m_controller->create(categoryId, m_description->toPlainText(), amount->toNumber());
     emit finished();

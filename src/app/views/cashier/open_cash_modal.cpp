@@ -8,7 +8,6 @@
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 
-#include <QDebug>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -61,17 +60,12 @@ ui::Overlay *OpenCashModal::open(CashierController::Answered answered)
 
 void OpenCashModal::submit()
 {
-    const QString typed = m_amount->text();
+    // The field takes no more digits than always read, so only an empty field reads as none.
+    const std::optional<Money> amount = Money::fromText(m_amount->text());
     emit finished();
     // An empty field opens nothing: the screen stays without a register until it checks again.
-    if (typed.isEmpty())
+    if (!amount)
         return;
-    const std::optional<Money> amount = Money::fromText(typed);
-    if (!amount) {
-        // Only a run of digits longer than any amount of cash can be.
-        qWarning().noquote() << "An opening amount too long to read was not sent:" << typed;
-        return;
-    }
     emit sent();
     m_controller->create(amount->toNumber(), m_answered);
 }

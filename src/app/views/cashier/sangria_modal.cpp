@@ -6,7 +6,6 @@
 #include "ui/money_field.h"
 #include "ui/overlay_host.h"
 
-#include <QDebug>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -58,15 +57,10 @@ ui::Overlay *SangriaModal::open(qint64 categoryId, const QString &kindWord)
 
 void SangriaModal::submit()
 {
-    const QString typed = m_amount->text();
-    if (typed.isEmpty())
+    // The field takes no more digits than always read, so only an empty field reads as none.
+    const std::optional<Money> amount = Money::fromText(m_amount->text());
+    if (!amount)
         return;
-    const std::optional<Money> amount = Money::fromText(typed);
-    if (!amount) {
-        // Only a run of digits longer than any amount can be.
-        qWarning().noquote() << "An amount too long to read was not sent:" << typed;
-        return;
-    }
     m_controller->create(m_categoryId, QString(), amount->toNumber());
     // The booking goes on without its dialogs: its outcome shows over the home shell.
     ui::OverlayHost::main()->closeDownToFirstRoute();
