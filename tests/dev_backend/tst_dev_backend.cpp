@@ -6,6 +6,7 @@
 #include "services/api/api_service_sales.h"
 #include "services/storage/signed_in_state.h"
 #include "support/api_failure.h"
+#include "support/demo_sales.h"
 #include "support/test_store.h"
 
 #include <QFile>
@@ -287,6 +288,7 @@ private slots:
     void refusesAUnitThatIsNotTheUsers();
     void findsTheRegisterItOpened();
     void listsAPostedSaleWithTextAmountsAndTakesItsStock();
+    void listsTheSalesOfTheDayOldestFirst();
     void cancellationPutsTheStockBackOnce();
     void findsACreatedCustomerBySearch();
     void keepsTheSaleAcrossARestartWithTheStateFile();
@@ -410,6 +412,36 @@ void DevBackendTest::listsAPostedSaleWithTextAmountsAndTakesItsStock()
         resultOf(ApiService::getCashierPosition(*sale->cashierId)).constFirst();
     QCOMPARE(position.total, u"159.80"_s);
     QCOMPARE(position.closing, u"259.80"_s);
+}
+
+void DevBackendTest::listsTheSalesOfTheDayOldestFirst()
+{
+    // Brasília: a sale of the evening is of the next day in UTC.
+    const MachineZone brasilia("America/Sao_Paulo");
+    Environment environment;
+    signIn();
+    const qint64 cashier = openRegister();
+    const qint64 unit = *SignedInState::companyId();
+    const QDate today = QDate::currentDate();
+    const auto saleAt = [&](const QDate &day, int hour, int minute, int second) {
+        return testing::recordHaircutAt(environment.backend->state(), unit, cashier, professionalId,
+                                        QDateTime(day, QTime(hour, minute, second)));
+    };
+    // Booked out of the order they were made in, so that neither the ids nor the order of
+    // booking tell the answer.
+    const qint64 afternoon = saleAt(today, 13, 30, 0);
+    const qint64 sameMinuteLater = saleAt(today, 9, 14, 50);
+    const qint64 afterMidnight = saleAt(today, 0, 5, 0);
+    const qint64 evening = saleAt(today, 21, 30, 0);
+    const qint64 sameMinuteEarlier = saleAt(today, 9, 14, 10);
+    const qint64 yesterday = saleAt(today.addDays(-1), 23, 58, 0);
+
+    QList<qint64> listed;
+    for (const Sale &sale : resultOf(ApiService::getSales(QDateTime::currentDateTime(), {})))
+        listed.append(sale.id.value_or(-1));
+    QCOMPARE(listed, (QList<qint64>{afterMidnight, sameMinuteEarlier, sameMinuteLater, afternoon,
+                                    evening}));
+    QVERIFY(!listed.contains(yesterday));
 }
 
 void DevBackendTest::cancellationPutsTheStockBackOnce()

@@ -6,6 +6,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace pdv::devbackend {
 
 namespace {
@@ -156,14 +158,20 @@ Reply salesList(Context &context)
             refuse(400, u"O parâmetro \"salesman_id\" deve ser um inteiro ou vazio."_s);
     }
     const qint64 unit = context.signedIn().companyId();
+    QList<QJsonObject> sales = context.state.select(u"sales"_s, [&](const QJsonObject &s) {
+        const QDate day =
+            QDateTime::fromMSecsSinceEpoch(s.value("created_at"_L1).toInteger()).date();
+        return s.value("unit_id"_L1).toInteger() == unit && day >= first && day <= last &&
+               (!salesman || s.value("salesman_id"_L1).toInteger() == *salesman);
+    });
+    // Oldest first, by the moment each was made: the client shows the list from its end, so the
+    // newest comes on top.
+    std::stable_sort(sales.begin(), sales.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value("created_at"_L1).toInteger() < b.value("created_at"_L1).toInteger();
+    });
     QJsonArray list;
-    for (const QJsonObject &sale : context.state.select(u"sales"_s, [&](const QJsonObject &s) {
-             const QDate day =
-                 QDateTime::fromMSecsSinceEpoch(s.value("created_at"_L1).toInteger()).date();
-             return s.value("unit_id"_L1).toInteger() == unit && day >= first && day <= last &&
-                    (!salesman || s.value("salesman_id"_L1).toInteger() == *salesman);
-         }))
-        list.prepend(renderSale(context.state, sale));
+    for (const QJsonObject &sale : std::as_const(sales))
+        list.append(renderSale(context.state, sale));
     return Reply::of(200, QJsonObject{{"content"_L1, QJsonObject{{"sales"_L1, list}}}});
 }
 
