@@ -101,6 +101,13 @@ void PagedTable::showPage()
                 m_table->setCellWidget(row, column, cell);
         }
     }
+    // Clearing the page resets the table, which measures the columns sized to their contents
+    // then, while the page has no cells; placing the cells does not measure them again.
+    QHeaderView *header = m_table->horizontalHeader();
+    for (int column = 0; column < m_table->columnCount(); ++column) {
+        if (header->sectionResizeMode(column) == QHeaderView::ResizeToContents)
+            m_table->resizeColumnToContents(column);
+    }
     m_pageLabel->setText(
         rows == 0 ? QStringLiteral("0–0 de 0")
                   : QStringLiteral("%1–%2 de %3").arg(first + 1).arg(first + shown).arg(rows));

@@ -107,6 +107,27 @@ QStringList idColumn(const QTableWidget *table)
     return ids;
 }
 
+// Whether the "#" cell of each row shows its sale's id whole: the column at least as wide as the
+// id's text in the cell's font, with the cell's margins.
+bool idsFit(const QTableWidget *table, const QStringList &ids)
+{
+    if (idColumn(table) != ids)
+        return false;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const auto *label =
+            qobject_cast<const QLabel *>(table->cellWidget(row, SalesListView::idColumn));
+        const QMargins margins = label->contentsMargins();
+        const int needed =
+            label->fontMetrics().horizontalAdvance(ids.at(row)) + margins.left() + margins.right();
+        if (table->columnWidth(SalesListView::idColumn) < needed || label->width() < needed) {
+            qWarning().noquote() << "sale" << ids.at(row) << "needs" << needed << "has"
+                                 << table->columnWidth(SalesListView::idColumn);
+            return false;
+        }
+    }
+    return true;
+}
+
 template <class T> T *inCell(const QTableWidget *table, int row, int column, const QString &name)
 {
     const QWidget *cell = table->cellWidget(row, column);
@@ -211,6 +232,57 @@ private slots:
         QCOMPARE(stripColor(table, 0), QColor(0xFF4CAF50));
         QCOMPARE(stripColor(table, 1), QColor(0xFFF44336));
         QCOMPARE(stripColor(table, 2), QColor(0xFF4CAF50));
+    }
+
+    void theIdColumnFitsTheWidestIdOfThePage_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<QStringList>("ids");
+        const QStringList ours{u"123456"_s, u"4822"_s, u"41"_s};
+        QTest::newRow("the first answer") << u"first answer"_s << 0 << ours;
+        QTest::newRow("the refresh after a cancellation") << u"refresh"_s << 0 << ours;
+        // Seventeen older sales: the second page, as full as the first, ends with ours.
+        QTest::newRow("the next page")
+            << u"next page"_s << 17
+            << QStringList{u"7"_s, u"6"_s, u"5"_s, u"4"_s, u"3"_s, u"2"_s, u"1"_s} + ours;
+    }
+
+    void theIdColumnFitsTheWidestIdOfThePage()
+    {
+        QFETCH(QString, shown);
+        QFETCH(int, before);
+        QFETCH(QStringList, ids);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        SignedInState::setCashierID(317);
+        QJsonArray sales;
+        for (const qint64 id : {qint64(41), qint64(4822), qint64(123456)})
+            sales.append(madeUpSale(id, u"Ana"_s, u"10.00"_s, 0));
+        for (qint64 id = 1; id <= before; ++id)
+            sales.append(madeUpSale(id, u"Ana"_s, u"10.00"_s, 0));
+        serveList(env.backend, sales);
+        env.backend.on("DELETE", u"/cms/v1/pos/123456"_s,
+                       FakeBackend::json(200, R"({"messages":"Venda cancelada."})"));
+        const Screen screen = openList(env);
+        QTRY_VERIFY(screen.table->rowCount() > 0);
+
+        if (shown == u"refresh"_s) {
+            ui::AlertDialog *dialog = openCancelDialog(env, screen.table, 0);
+            QVERIFY(dialog);
+            dialog->findChild<QPlainTextEdit *>(u"cancelReason"_s)
+                ->insertPlainText(u"Lançada em duplicidade"_s);
+            QTest::mouseClick(dialog->actions().at(1), Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(listRequests(env.backend).size(), 2,
+                                      SalesShow::refreshDelayMilliseconds + 2000);
+        } else if (shown == u"next page"_s) {
+            QTest::mouseClick(screen.show->listView()->findChild<QToolButton *>(u"nextPage"_s),
+                              Qt::LeftButton);
+        }
+        QTRY_COMPARE(idColumn(screen.table), ids);
+        // Past the table's own delayed layout.
+        QTest::qWait(100);
+        QVERIFY(idsFit(screen.table, ids));
     }
 
     void offersTheCancelOnlyForLiveSalesOfTheOpenRegister_data()
