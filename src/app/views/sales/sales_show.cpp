@@ -170,7 +170,8 @@ QLabel *iconLabel(const QPixmap &pixmap, const QString &name)
     return label;
 }
 
-// The rows of the table: the last sale of the answer first.
+// The rows of the table: the last sale of the answer first. The backend answers in the order the
+// sales were made, so the newest comes on top.
 class SalesDataSource : public SalesListView::DataSource
 {
 public:
