@@ -442,6 +442,13 @@ void DevBackendTest::listsTheSalesOfTheDayOldestFirst()
     QCOMPARE(listed, (QList<qint64>{afterMidnight, sameMinuteEarlier, sameMinuteLater, afternoon,
                                     evening}));
     QVERIFY(!listed.contains(yesterday));
+
+    // The register's sales come in the same order, yesterday's first.
+    QList<qint64> ofTheRegister;
+    for (const Sale &sale : resultOf(ApiService::getSaleByCashier(cashier)))
+        ofTheRegister.append(sale.id.value_or(-1));
+    QCOMPARE(ofTheRegister, (QList<qint64>{yesterday, afterMidnight, sameMinuteEarlier,
+                                           sameMinuteLater, afternoon, evening}));
 }
 
 void DevBackendTest::cancellationPutsTheStockBackOnce()

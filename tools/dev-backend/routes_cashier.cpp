@@ -273,12 +273,10 @@ Reply position(Context &context)
 Reply cashierSales(Context &context)
 {
     const qint64 cashierId = unitCashier(context, context.id()).value("id"_L1).toInteger();
-    QJsonArray list;
-    for (const QJsonObject &sale :
-         context.state.select(u"sales"_s, [cashierId](const QJsonObject &s) {
-             return s.value("cashier_id"_L1).toInteger() == cashierId;
-         }))
-        list.prepend(renderSale(context.state, sale));
+    const QJsonArray list = renderSalesOldestFirst(
+        context.state, context.state.select(u"sales"_s, [cashierId](const QJsonObject &s) {
+            return s.value("cashier_id"_L1).toInteger() == cashierId;
+        }));
     return Reply::of(200, QJsonObject{{"content"_L1, list}});
 }
 

@@ -6,8 +6,6 @@
 
 #include <QJsonArray>
 
-#include <algorithm>
-
 namespace pdv::devbackend {
 
 namespace {
@@ -164,14 +162,7 @@ Reply salesList(Context &context)
         return s.value("unit_id"_L1).toInteger() == unit && day >= first && day <= last &&
                (!salesman || s.value("salesman_id"_L1).toInteger() == *salesman);
     });
-    // Oldest first, by the moment each was made: the client shows the list from its end, so the
-    // newest comes on top.
-    std::stable_sort(sales.begin(), sales.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return a.value("created_at"_L1).toInteger() < b.value("created_at"_L1).toInteger();
-    });
-    QJsonArray list;
-    for (const QJsonObject &sale : std::as_const(sales))
-        list.append(renderSale(context.state, sale));
+    const QJsonArray list = renderSalesOldestFirst(context.state, sales);
     return Reply::of(200, QJsonObject{{"content"_L1, QJsonObject{{"sales"_L1, list}}}});
 }
 

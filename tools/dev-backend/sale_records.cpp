@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace pdv::devbackend {
 
 namespace {
@@ -256,6 +258,17 @@ QJsonObject renderSale(const DevBackendState &state, const QJsonObject &sale)
         {"sale_items"_L1, items},
         {"sale_payments"_L1, payments},
     };
+}
+
+QJsonArray renderSalesOldestFirst(const DevBackendState &state, QList<QJsonObject> sales)
+{
+    std::stable_sort(sales.begin(), sales.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value("created_at"_L1).toInteger() < b.value("created_at"_L1).toInteger();
+    });
+    QJsonArray list;
+    for (const QJsonObject &sale : std::as_const(sales))
+        list.append(renderSale(state, sale));
+    return list;
 }
 
 } // namespace pdv::devbackend

@@ -2,6 +2,7 @@
 
 #include "dev_backend_state.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -57,6 +58,9 @@ QJsonObject cancelSale(DevBackendState &state, QJsonObject sale, qint64 userId,
 qint64 changeOf(const QJsonObject &sale);
 
 QJsonObject renderSale(const DevBackendState &state, const QJsonObject &sale);
+// The sales rendered in the order they were made, oldest first: the client's lists of sales
+// show the answer from its end, so the newest comes on top.
+QJsonArray renderSalesOldestFirst(const DevBackendState &state, QList<QJsonObject> sales);
 QJsonObject renderUserRef(const DevBackendState &state, qint64 userId);
 QString userName(const DevBackendState &state, qint64 userId);
 
