@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -159,8 +160,11 @@ inline void signIn(Counter &counter, const QString &unit)
     QTest::mouseClick(login->submitButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(counter.top<CompanySelectionDialog>(), stepTimeoutMs);
     QPushButton *chosen = nullptr;
-    for (QPushButton *button : counter.top<CompanySelectionDialog>()->findChildren<QPushButton *>())
-        chosen = button->text() == unit ? button : chosen;
+    for (QPushButton *button :
+         counter.top<CompanySelectionDialog>()->findChildren<QPushButton *>(u"unitButton"_s)) {
+        const auto *name = button->findChild<QLabel *>(u"unitName"_s);
+        chosen = name && name->text() == unit ? button : chosen;
+    }
     QVERIFY(chosen);
     QTest::mouseClick(chosen, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SalesPage *>(counter.body()), stepTimeoutMs);

@@ -13,6 +13,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -78,6 +80,36 @@ QList<QPushButton *> unitButtons(CompanySelectionDialog *dialog)
     return dialog->findChildren<QPushButton *>(u"unitButton"_s);
 }
 
+// The name a unit's button shows.
+QLabel *unitName(const QPushButton *button)
+{
+    return button->findChild<QLabel *>(u"unitName"_s);
+}
+
+QString unitNameText(const QPushButton *button)
+{
+    const QLabel *name = unitName(button);
+    return name ? name->text() : u"<no name>"_s;
+}
+
+// The sign-in answer of a user of these units, ids from 201 on.
+QByteArray signInAnswerWithUnits(const QStringList &names)
+{
+    QJsonObject answer = QJsonDocument::fromJson(testing::signInAnswer(1)).object();
+    QJsonObject content = answer.value("content"_L1).toObject();
+    const QJsonObject first = content.value("companies"_L1).toArray().first().toObject();
+    QJsonArray units;
+    for (const QString &name : names) {
+        QJsonObject unit = first;
+        unit.insert("id"_L1, 201 + units.size());
+        unit.insert("name"_L1, name);
+        units.append(unit);
+    }
+    content.insert("companies"_L1, units);
+    answer.insert("content"_L1, content);
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
 // Signs a user of two units in and waits for the unit dialog; null when it never opens.
 CompanySelectionDialog *signInToUnitDialog(UiTestEnvironment &env)
 {
@@ -117,6 +149,8 @@ private slots:
     void signInWithFewerThanTwoUnitsOpensNewSale();
     void signInWithSeveralUnitsOffersThemOverTheSignInPage_data();
     void signInWithSeveralUnitsOffersThemOverTheSignInPage();
+    void theUnitChoiceShowsEveryNameWholeAndAsItIs_data();
+    void theUnitChoiceShowsEveryNameWholeAndAsItIs();
     void tappingBesideTheUnitDialogChangesNothing();
     void choosingAUnitOpensNewSaleInIt_data();
     void choosingAUnitOpensNewSaleInIt();
@@ -192,13 +226,60 @@ void LoginPageTest::signInWithSeveralUnitsOffersThemOverTheSignInPage()
     QCOMPARE(dialog->titleLabel()->text(), u"SELECIONA A EMPRESA"_s);
     QStringList offered;
     for (QPushButton *button : unitButtons(dialog))
-        offered.append(button->text());
+        offered.append(unitNameText(button));
     QCOMPARE(offered, unitNames(unitCount));
     QVERIFY(dialog->actions().isEmpty());
     QCOMPARE(env.overlays().top()->route(), static_cast<QWidget *>(page));
     QCOMPARE(env.page<LoginPage>(), page);
     QVERIFY(env.window->isFullScreen());
     verifyReadyToSignIn(page);
+}
+
+void LoginPageTest::theUnitChoiceShowsEveryNameWholeAndAsItIs_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("two units told apart by the end of a long name") << QStringList{
+        u"Bela Flor Salão & Boutique - Moema"_s, u"Bela Flor Salão & Boutique - Savassi"_s};
+    QTest::newRow("a name of three lines beside a short one")
+        << QStringList{u"Bela Flor Salão & Boutique Estética Avançada, Spa Urbano & Barbearia - "
+                       u"Vila Olímpia"_s,
+                       u"Centro"_s};
+    QTest::newRow("ampersands without blanks")
+        << QStringList{u"Cabelo&Cia Pinheiros"_s, u"Studio S&B - Tatuapé"_s};
+}
+
+void LoginPageTest::theUnitChoiceShowsEveryNameWholeAndAsItIs()
+{
+    QFETCH(QStringList, names);
+    UiTestEnvironment env;
+    testing::serveSignIn(env.backend, 1);
+    env.backend.on("POST", signInPath, FakeBackend::json(201, signInAnswerWithUnits(names)));
+    QTest::mouseClick(typeIn(env, typedEmail, typedPassword)->submitButton(), Qt::LeftButton);
+    QTRY_VERIFY(qobject_cast<CompanySelectionDialog *>(env.topDialog()));
+    auto *dialog = qobject_cast<CompanySelectionDialog *>(env.topDialog());
+    QTRY_VERIFY(dialog->isVisible());
+
+    const QList<QPushButton *> buttons = unitButtons(dialog);
+    QCOMPARE(buttons.size(), names.size());
+    for (qsizetype at = 0; at < buttons.size(); ++at) {
+        QPushButton *button = buttons.at(at);
+        const QLabel *caption = unitName(button);
+        QVERIFY(caption);
+        // A label without a buddy writes "&" as it is; a button's text would take it as the
+        // mark of a shortcut key.
+        QCOMPARE(caption->text(), names.at(at));
+        QVERIFY(!caption->buddy());
+        QVERIFY(QKeySequence::mnemonic(button->text()).isEmpty());
+        // The whole name, wrapped at blanks, inside its label, the label inside its button and
+        // the button inside the dialog.
+        const QRect room = caption->contentsRect();
+        const QRect needed = caption->fontMetrics().boundingRect(
+            room, int(Qt::TextWordWrap | Qt::AlignCenter), caption->text());
+        QVERIFY2(room.contains(needed), qPrintable(names.at(at)));
+        QVERIFY(button->rect().contains(caption->geometry()));
+        const QRect inDialog(button->mapTo(dialog, QPoint(0, 0)), button->size());
+        QVERIFY(dialog->rect().contains(inDialog));
+    }
 }
 
 void LoginPageTest::tappingBesideTheUnitDialogChangesNothing()

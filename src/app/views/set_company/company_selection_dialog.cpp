@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace pdv {
 
@@ -13,21 +14,52 @@ namespace {
 
 constexpr int unitButtonWidth = 260;
 constexpr int unitButtonHeight = 50;
+constexpr int unitSidePadding = 8;
+constexpr int unitTopPadding = 6;
 constexpr int unitGap = 10;
 
+// The unit's name is the button's label, not its text: a button reads "&" as the mark of a
+// shortcut key, and names such as "Salão & Boutique" must read as they are. It wraps, so two
+// units that differ only at the end of a long name are told apart.
 QPushButton *unitButton(const Company &unit)
 {
-    auto *button = new QPushButton(unit.name.value_or(QString()));
+    const QString name = unit.name.value_or(QString());
+    auto *button = new QPushButton;
     button->setObjectName(QStringLiteral("unitButton"));
-    button->setFixedSize(unitButtonWidth, unitButtonHeight);
+    button->setAccessibleName(name);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; font-size: 16px; border: none; "
-                       "border-radius: 4px; padding: 0 8px; }"
-                       "QPushButton:hover { background: %2; }")
+        QStringLiteral("QPushButton { background: %1; border: none; border-radius: 4px; }"
+                       "QPushButton:hover { background: %2; }"
+                       "QLabel { color: white; font-size: 16px; background: transparent; }")
             .arg(QColor::fromRgba(TarvikPDV::primaryColor).name(),
                  QColor::fromRgba(TarvikPDV::primaryColor).lighter(130).name()));
+
+    auto *caption = new QLabel(name);
+    caption->setObjectName(QStringLiteral("unitName"));
+    caption->setTextFormat(Qt::PlainText);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setWordWrap(true);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *layout = new QVBoxLayout(button);
+    layout->setContentsMargins(unitSidePadding, unitTopPadding, unitSidePadding, unitTopPadding);
+    layout->addWidget(caption);
+    button->setFixedWidth(unitButtonWidth);
     return button;
+}
+
+// The height that shows the whole of every name, the same for all buttons so the rows stay
+// even; two lines fit the usual height.
+int unitButtonHeightFor(const QList<QPushButton *> &buttons)
+{
+    int height = unitButtonHeight;
+    for (QPushButton *button : buttons) {
+        auto *caption = button->findChild<QLabel *>();
+        caption->ensurePolished();
+        height = qMax(height, caption->heightForWidth(unitButtonWidth - 2 * unitSidePadding) +
+                                  2 * unitTopPadding);
+    }
+    return height;
 }
 
 } // namespace
@@ -40,11 +72,16 @@ CompanySelectionDialog::CompanySelectionDialog(QList<Company> units, QWidget *pa
 
     auto *content = new QWidget;
     auto *flow = new ui::FlowLayout(content, unitGap);
+    QList<QPushButton *> buttons;
     for (const Company &unit : units) {
         QPushButton *button = unitButton(unit);
         connect(button, &QPushButton::clicked, this, [this, unit] { choose(unit); });
         flow->addWidget(button);
+        buttons.append(button);
     }
+    const int height = unitButtonHeightFor(buttons);
+    for (QPushButton *button : buttons)
+        button->setFixedHeight(height);
     setContent(content);
 }
 
