@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -341,6 +342,24 @@ private slots:
         QCOMPARE(rowNames(picker->listView()).size(), 2);
         QTest::qWait(requestWindow);
         QCOMPARE(productSearches(screen.env.backend).size(), 2);
+    }
+
+    void aProductNamedWithAnAmpersandKeepsItAndTakesNoShortcutKey()
+    {
+        Screen screen;
+        const QString name = u"Kit Shampoo & Condicionador Camomila"_s;
+        screen.env.backend.on("GET", productsPath,
+                              FakeBackend::json(200, content({product(5, name, 3)})));
+        ui::Overlay *overlay = ModalProducts::open();
+        auto *picker = qobject_cast<ModalProducts *>(overlay->card());
+        QTest::keyClicks(picker->searchField(), u"kit"_s);
+        QTRY_VERIFY(!picker->listView()->isLoading());
+        QTRY_VERIFY(nth<sales::PickerNameCell>(picker->listView(), u"pickerName"_s));
+
+        const auto *cell = nth<sales::PickerNameCell>(picker->listView(), u"pickerName"_s);
+        QCOMPARE(nth<QLabel>(picker->listView(), u"pickerNameText"_s)->text(), name);
+        // Alt and the letter after an "&" would otherwise choose the product.
+        QVERIFY(QKeySequence::mnemonic(cell->text()).isEmpty());
     }
 
     void anOlderAnswerNeverReplacesANewerOne()

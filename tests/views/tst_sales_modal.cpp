@@ -12,6 +12,7 @@
 #include "ui/money_field.h"
 
 #include <QJsonDocument>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -93,12 +94,13 @@ void setCompany(std::optional<bool> autoIssue)
     SignedInState::setCompany(unit);
 }
 
-// The payment dialog over a page of its own, its methods loaded.
-SalesModal *openDialog(testing::UiTestEnvironment &env, const Cart &cart)
+// The payment dialog over a page of its own, its methods loaded; they include "Pix".
+SalesModal *openDialog(testing::UiTestEnvironment &env, const Cart &cart,
+                       const QByteArray &methods = methodsAnswer)
 {
     testing::signInStore();
     setCompany(std::nullopt);
-    env.backend.on("GET", methodsPath, FakeBackend::json(200, methodsAnswer));
+    env.backend.on("GET", methodsPath, FakeBackend::json(200, methods));
     env.navigator().replaceAll(new QWidget);
     SalesModal::open([](QCoro::Task<bool>) {}, cart, 31, 31, 317, std::nullopt);
     auto *dialog = qobject_cast<SalesModal *>(env.topDialog());
@@ -225,6 +227,21 @@ private slots:
         dialog->amountField()->selectAll();
         QTest::keyClick(dialog->amountField(), Qt::Key_Backspace);
         QCOMPARE(enabledMethods(dialog), QStringList());
+    }
+
+    void aMethodNamedWithAnAmpersandKeepsItAndTakesNoShortcutKey()
+    {
+        testing::UiTestEnvironment env;
+        SalesModal *dialog =
+            openDialog(env, cartOf({product(1, "1", "95,00")}),
+                       R"({"content":[{"id":7,"name":"Vale & Presente"},{"id":4,"name":"Pix"}]})");
+        QVERIFY(dialog);
+        QPushButton *voucher = dialog->methodButton(u"Vale & Presente"_s);
+        QVERIFY(voucher);
+        // Qt takes no shortcut key from the text, and so writes its "&" as it is.
+        QVERIFY(QKeySequence::mnemonic(voucher->text()).isEmpty());
+        QTest::mouseClick(voucher, Qt::LeftButton);
+        QCOMPARE(labelText(dialog, u"paymentName"_s).trimmed(), u"Vale & Presente"_s);
     }
 
     void aRemovedPaymentIsDueAgain()

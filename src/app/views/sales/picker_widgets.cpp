@@ -1,6 +1,7 @@
 #include "picker_widgets.h"
 
 #include "ui/alert_dialog.h"
+#include "ui/button_caption.h"
 #include "ui/shimmer.h"
 
 #include <QAction>
@@ -216,7 +217,7 @@ PickerNameCell::PickerNameCell(const QString &name, qint64 id, QWidget *parent)
     : ui::HoverButton(6, parent)
 {
     setObjectName(QStringLiteral("pickerName"));
-    setText(name);
+    setText(ui::buttonCaption(name));
     auto *nameLabel = new QLabel(name, this);
     nameLabel->setObjectName(QStringLiteral("pickerNameText"));
     nameLabel->setStyleSheet(QStringLiteral("font-size: 14px; color: #1c1b1f;"));

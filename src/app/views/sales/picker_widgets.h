@@ -84,7 +84,7 @@ class PickerNameCell : public ui::HoverButton
     Q_OBJECT
 
 public:
-    // The button's text is the name as shown.
+    // The button's text is the name as shown, with no shortcut key taken from it.
     PickerNameCell(const QString &name, qint64 id, QWidget *parent = nullptr);
 };
 

@@ -4,6 +4,7 @@
 #include "credit_dialog.h"
 #include "sales_icons.h"
 #include "services/api/api_service_sales.h"
+#include "ui/button_caption.h"
 #include "ui/money_field.h"
 #include "ui/overlay_host.h"
 
@@ -54,7 +55,7 @@ QWidget *summaryRow(const QString &name, QLabel *amount, const QString &style)
 
 QPushButton *methodButtonFor(const Payment &method)
 {
-    auto *button = new QPushButton(method.name.value_or(QString()));
+    auto *button = new QPushButton(ui::buttonCaption(method.name.value_or(QString())));
     button->setObjectName(QStringLiteral("methodButton"));
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumSize(180, 56);
@@ -132,7 +133,7 @@ bool SalesModal::eventFilter(QObject *watched, QEvent *event)
 QPushButton *SalesModal::methodButton(const QString &name) const
 {
     for (QPushButton *button : m_methodButtons) {
-        if (button->text() == name)
+        if (button->text() == ui::buttonCaption(name))
             return button;
     }
     return nullptr;
