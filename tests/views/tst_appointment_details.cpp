@@ -283,6 +283,44 @@ private slots:
         QCOMPARE(shown, values);
     }
 
+    void showsTheWholeNoteOnAsManyLinesAsItTakes_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::newRow("a few words") << u"Cliente prefere escova lisa"_s;
+        QTest::newRow("three lines")
+            << u"Cliente prefere escova lisa e secagem com difusor.\n"
+               u"Alérgica a amônia: usar a linha sem amônia & sem parabenos.\n"
+               u"Chega de bicicleta e prefere a cadeira junto à janela."_s;
+        QTest::newRow("one long paragraph")
+            << u"Coloração iniciada em março: raiz no tom 6.0 com mechas 8.1 nas pontas, "
+               u"tonalizante a cada retorno, sempre com proteção térmica antes da escova; a "
+               u"cliente pediu que a tesoura desfiadeira não seja usada na franja e que o "
+               u"horário não passe das 18h, quando busca a filha na escola da Rua Afonso Brás."_s;
+    }
+
+    void showsTheWholeNoteOnAsManyLinesAsItTakes()
+    {
+        QFETCH(QString, note);
+        testing::UiTestEnvironment env;
+        serve(env, appointment({{"note"_L1, note},
+                                {"customer_name"_L1, u"Maria Aparecida dos Santos Conceição"_s}}));
+        Opened opened = openLoaded();
+        auto *noteValue = opened.details->findChild<QLabel *>(u"noteValue"_s);
+        QVERIFY(noteValue);
+        QTRY_VERIFY(noteValue->isVisible());
+
+        QCOMPARE(noteValue->text(), note);
+        // Every line the note takes at the width it is drawn fits in its height.
+        QVERIFY2(noteValue->height() >= noteValue->heightForWidth(noteValue->width()),
+                 qPrintable(u"%1 high, %2 needed"_s.arg(noteValue->height())
+                                .arg(noteValue->heightForWidth(noteValue->width()))));
+        const QRect inDialog(noteValue->mapTo(opened.details, QPoint(0, 0)), noteValue->size());
+        QVERIFY(opened.details->rect().contains(inDialog));
+        const auto *customer = opened.details->findChild<QLabel *>(u"customerValue"_s);
+        QCOMPARE(customer->text(), u"Maria Aparecida dos Santos Conceição"_s);
+        QVERIFY(customer->width() >= customer->sizeHint().width());
+    }
+
     void theServiceLoadsOnItsOwnAndShowsItsFailure_data()
     {
         QTest::addColumn<qint64>("serviceId");

@@ -345,13 +345,16 @@ void AppointmentDetails::showDetails(const QList<Professional> &staff)
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(10);
     grid->setColumnStretch(1, 1);
-    const auto addLine = [grid](const QString &label, QWidget *value) {
+    // A value that wraps takes the column's width: the grid gives its row the height of the
+    // lines at that width, and a value drawn narrower would need more lines than that.
+    const auto addLine = [grid](const QString &label, QWidget *value,
+                                Qt::Alignment placed = Qt::AlignLeft | Qt::AlignTop) {
         const int row = grid->rowCount();
         auto *name = new QLabel(label);
         name->setObjectName(QStringLiteral("detailsLabel"));
         name->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold;"));
         grid->addWidget(name, row, 0, Qt::AlignLeft | Qt::AlignTop);
-        grid->addWidget(value, row, 1, Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(value, row, 1, placed);
     };
     addLine(QStringLiteral("Cliente"), valueLabel(texts.customer, QStringLiteral("customerValue")));
     addLine(QStringLiteral("Telefone"), valueLabel(texts.phone, QStringLiteral("phoneValue")));
@@ -375,7 +378,7 @@ void AppointmentDetails::showDetails(const QList<Professional> &staff)
     addLine(QStringLiteral("Horario Agendado"),
             valueLabel(texts.scheduled, QStringLiteral("scheduledValue")));
     addLine(QStringLiteral("Observações"),
-            valueLabel(texts.note, QStringLiteral("noteValue"), true));
+            valueLabel(texts.note, QStringLiteral("noteValue"), true), Qt::AlignTop);
     addLine(QStringLiteral("Criado por"),
             valueLabel(texts.createdBy, QStringLiteral("createdByValue")));
     addLine(QStringLiteral("Criado em"),
