@@ -251,10 +251,20 @@ private slots:
             << u"2024-03-31T05:30:00.000Z"_s << u"2024-03-31T06:00:00.000Z"_s
             << std::optional(photo) << std::optional(u"Ana Souza"_s) << QDate(2024, 3, 31)
             << QTime(2, 30) << QDate(2024, 3, 31) << QTime(3, 0) << photo + u" 02:30 - Ana Souza"_s;
+        // Booked without a customer, the entry shows its time alone.
         QTest::newRow("no photo, no customer")
             << u"2024-05-02T13:00:00.000Z"_s << u"2024-05-02T13:20:00.000Z"_s
             << std::optional<QString>() << std::optional<QString>() << second << QTime(10, 0)
-            << second << QTime(10, 20) << u"null 10:00 - null"_s;
+            << second << QTime(10, 20) << u"null 10:00"_s;
+        QTest::newRow("a customer without a name")
+            << u"2024-05-02T19:30:00.000Z"_s << u"2024-05-02T20:30:00.000Z"_s
+            << std::optional(photo) << std::optional(QString()) << second << QTime(16, 30) << second
+            << QTime(17, 30) << photo + u" 16:30"_s;
+        QTest::newRow("four names and an ampersand")
+            << u"2024-05-02T19:30:00.000Z"_s << u"2024-05-02T20:30:00.000Z"_s
+            << std::optional(photo) << std::optional(u"Maria Aparecida dos Santos & Conceição"_s)
+            << second << QTime(16, 30) << second << QTime(17, 30)
+            << photo + u" 16:30 - Maria Aparecida dos Santos & Conceição"_s;
     }
 
     void showsEachTimeOnTheShopsClock()
@@ -283,6 +293,8 @@ private slots:
         QCOMPARE(entry.start, (WallClock{startDate, startTime}));
         QCOMPARE(entry.end, (WallClock{endDate, endTime}));
         QCOMPARE(entry.subject, subject);
+        // The avatar part is a link, never drawn; the caption is what the calendar writes.
+        QVERIFY(!ui::entry_painter::caption(entry).contains(u"null"_s));
         QCOMPARE(entry.notes, u"1207"_s);
     }
 

@@ -13,6 +13,13 @@ QString idText(const AppoitmentModel &appointment)
     return appointment.id ? QString::number(*appointment.id) : u"null"_s;
 }
 
+// An appointment may be booked without a customer; its entry then shows the time alone.
+QString customerPart(const AppoitmentModel &appointment)
+{
+    const QString name = appointment.customerName.value_or(QString());
+    return name.isEmpty() ? QString() : u" - "_s + name;
+}
+
 } // namespace
 
 QColor colourOf(appointment_clock::State state)
@@ -71,9 +78,9 @@ Mapped calendarEntries(const QList<AppoitmentModel> &appointments,
         ui::CalendarEntry entry;
         entry.start = appointment_clock::shown(*start);
         entry.end = appointment_clock::shown(*end);
+        // The avatar part is never drawn as text: without an address the default avatar shows.
         entry.subject = professional->avatarUrl.value_or(u"null"_s) + u' ' +
-                        entry.start.time.toString(u"HH:mm"_s) + u" - "_s +
-                        appointment.customerName.value_or(u"null"_s);
+                        entry.start.time.toString(u"HH:mm"_s) + customerPart(appointment);
         entry.colour = colourOf(state);
         entry.notes = QString::number(*appointment.id);
         mapped.entries.append(entry);
