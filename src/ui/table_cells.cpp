@@ -1,13 +1,50 @@
 #include "table_cells.h"
 
+#include "elided_label.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace pdv::ui {
+
+namespace {
+
+class CutTextTipDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::ToolTip || !index.data(Qt::ToolTipRole).isNull())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        // The size the text asks for at the item's width, wrapped as the view wraps it.
+        const QSize needed = sizeHint(option, index);
+        if (needed.width() <= option.rect.width() && needed.height() <= option.rect.height()) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(),
+                           view->viewport(), option.rect);
+        return true;
+    }
+};
+
+} // namespace
+
+void tipCutTexts(QAbstractItemView *view)
+{
+    view->setItemDelegate(new CutTextTipDelegate(view));
+}
 
 void styleListTable(QTableWidget *table, const QStringList &headers, int headerHeight,
                     int rowHeight)
@@ -26,6 +63,7 @@ void styleListTable(QTableWidget *table, const QStringList &headers, int headerH
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setFrameShape(QFrame::NoFrame);
+    tipCutTexts(table);
     table->setStyleSheet(QStringLiteral(
         "QTableWidget { background: white; }"
         "QTableWidget::item { border-bottom: 1px solid #e0e0e0; }"
@@ -35,7 +73,7 @@ void styleListTable(QTableWidget *table, const QStringList &headers, int headerH
 
 QLabel *tableTextCell(const QString &text)
 {
-    auto *label = new QLabel(text);
+    auto *label = new ElidedLabel(text);
     label->setObjectName(QStringLiteral("cellText"));
     label->setContentsMargins(4, 0, 4, 0);
     return label;

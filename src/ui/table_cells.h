@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemView;
 class QLabel;
 class QTableWidget;
 class QToolButton;
@@ -16,11 +17,16 @@ inline constexpr int tableIconSize = 22;
 
 // The look of the lists' tables: white, a bold header of headerHeight over the titles, rows of
 // rowHeight split by a thin line, no grid, no selection, no editing, the columns sharing the
-// width.
+// width, the whole of a cut text in a tip.
 void styleListTable(QTableWidget *table, const QStringList &headers, int headerHeight,
                     int rowHeight);
 
-// A text cell of a list, named "cellText" for tests, with a little room at its sides.
+// Lets the pointer resting on an item whose text the view draws cut ("…") show the whole text,
+// unless the item has a tip of its own.
+void tipCutTexts(QAbstractItemView *view);
+
+// A text cell of a list, named "cellText" for tests, with a little room at its sides; a text
+// too long for its column ends in "…" and shows whole in a tip.
 QLabel *tableTextCell(const QString &text);
 
 // A cell that holds `widget` at its start, centred in the row's height.

@@ -6,7 +6,9 @@
 #include "services/storage/signed_in_state.h"
 #include "support/fixtures.h"
 #include "support/signed_in_store.h"
+#include "support/tips.h"
 #include "support/ui_test_environment.h"
+#include "ui/elided_label.h"
 #include "ui/paged_table.h"
 
 #include <QHeaderView>
@@ -266,6 +268,47 @@ private slots:
 
         QTRY_COMPARE(tableOf(history)->rowCount(), 1);
         QCOMPARE(textColumns(tableOf(history), 0), texts);
+    }
+
+    void aNameTooLongForItsColumnEndsInAnEllipsisAndShowsWholeInATip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("four names, an ampersand")
+            << u"Maria Aparecida dos Santos Conceição & Filhos"_s << true;
+        QTest::newRow("accents, longer than the column")
+            << u"José Henrique de Albuquerque Figueiredo Júnior"_s << true;
+        QTest::newRow("short") << u"Rogério Lins"_s << false;
+    }
+
+    void aNameTooLongForItsColumnEndsInAnEllipsisAndShowsWholeInATip()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        SignedInState::setCashierID(-1);
+        QJsonObject cashier = madeUpCashier(317);
+        cashier.insert(u"opened_by_name"_s, name);
+        env.backend.on("GET", listPath, FakeBackend::json(200, historyAnswer({cashier})));
+        Cashiers *history = openHistory(env);
+        QVERIFY(history);
+        QTRY_COMPARE(tableOf(history)->rowCount(), 1);
+
+        auto *cell = qobject_cast<ui::ElidedLabel *>(
+            tableOf(history)->cellWidget(0, CashiersListView::openedByColumn));
+        QVERIFY(cell);
+        QTRY_VERIFY(cell->isVisible());
+        QCOMPARE(cell->text(), name);
+        const QString shown = cell->shownText();
+        if (cut) {
+            QVERIFY2(shown.endsWith(u'…'), qPrintable(shown));
+            QVERIFY(name.startsWith(shown.chopped(1)));
+            QCOMPARE(testing::tipAt(cell), name);
+        } else {
+            QCOMPARE(shown, name);
+            QCOMPARE(testing::tipAt(cell), QString());
+        }
     }
 
     void offersTheReopeningOnTheMostRecentClosedRegisterOnly_data()

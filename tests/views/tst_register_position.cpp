@@ -7,7 +7,9 @@
 #include "services/storage/signed_in_state.h"
 #include "support/fixtures.h"
 #include "support/signed_in_store.h"
+#include "support/tips.h"
 #include "support/ui_test_environment.h"
+#include "ui/elided_label.h"
 #include "ui/money_field.h"
 
 #include <QJsonArray>
@@ -322,6 +324,38 @@ private slots:
                               ->findChild<QToolButton *>(u"detailsButton"_s),
                           Qt::LeftButton);
         QCOMPARE(env.topDialog()->objectName(), u"salesInfo"_s);
+    }
+
+    void longNamesEndInAnEllipsisAndLeaveTheActionsInView()
+    {
+        testing::UiTestEnvironment env;
+        const QString customer =
+            u"Maria Aparecida dos Santos Conceição & Filhos Comércio de Cosméticos Ltda"_s;
+        const QString salesman = u"José Henrique de Albuquerque Figueiredo Júnior"_s;
+        Sale longNames = registerSale(1, u"DONE"_s, customer, 1250.5, 4890.9);
+        longNames.salesman = QJsonObject{{u"name"_s, salesman}};
+        SalesCashier::open({longNames, registerSale(2, u"DONE"_s, u"Ana Lima"_s, 0, 80)});
+        auto *dialog = top<SalesCashier>(env);
+        QVERIFY(dialog);
+        QTableWidget *table = dialog->table();
+        QTRY_VERIFY(table->isVisible());
+
+        // The last sale of the list is on top: the long names are in the second row.
+        for (const int column : {SalesCashier::customerColumn, SalesCashier::salesmanColumn}) {
+            auto *cell = qobject_cast<ui::ElidedLabel *>(table->cellWidget(1, column));
+            QVERIFY(cell);
+            QCOMPARE(cell->text(), column == SalesCashier::customerColumn ? customer : salesman);
+            QVERIFY2(cell->shownText().endsWith(u'…'), qPrintable(cell->shownText()));
+            QCOMPARE(testing::tipAt(cell), cell->text());
+        }
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QWidget *details = table->cellWidget(row, SalesCashier::actionsColumn)
+                                         ->findChild<QToolButton *>(u"detailsButton"_s);
+            const QRect inViewport(details->mapTo(table->viewport(), QPoint(0, 0)),
+                                   details->size());
+            QVERIFY2(table->viewport()->rect().contains(inViewport),
+                     qPrintable(u"row %1"_s.arg(row)));
+        }
     }
 
     // The sale goes to the backend alone (no SAT outside São Paulo); every dialog closes at once

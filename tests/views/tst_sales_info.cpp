@@ -2,6 +2,7 @@
 #include "app/views/sales/sales_info.h"
 #include "support/fixtures.h"
 #include "support/signed_in_store.h"
+#include "support/tips.h"
 #include "support/ui_test_environment.h"
 
 #include <QJsonArray>
@@ -242,6 +243,35 @@ private slots:
 
         const auto *scroll = dialog->findChild<QWidget *>(u"salesInfoScroll"_s);
         QVERIFY(scroll->height() <= 500);
+    }
+
+    void anItemCutInItsColumnShowsWholeInATip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("a package of many services")
+            << u"Pacote Dia da Noiva: Penteado, Maquiagem Profissional, Manicure & Pedicure com "
+               u"Esmaltação em Gel, Design de Sobrancelhas e Hidratação Capilar Profunda"_s
+            << true;
+        QTest::newRow("short") << u"Escova"_s << false;
+    }
+
+    void anItemCutInItsColumnShowsWholeInATip()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        SalesInfo *dialog = openInfo(
+            env, saleWith({{u"sale_items"_s, QJsonArray{item(u"Service"_s, name, u"SV"_s)}}}));
+        QVERIFY(dialog);
+        auto *itemsTable = dialog->findChild<QTableWidget *>(u"itemsTable"_s);
+        QTRY_VERIFY(itemsTable->isVisible());
+
+        const QString shown = u"1.0 SV "_s + name;
+        QCOMPARE(itemsTable->item(0, 0)->text(), shown);
+        const QPoint onTheName = itemsTable->visualItemRect(itemsTable->item(0, 0)).center();
+        QCOMPARE(testing::tipAt(itemsTable->viewport(), onTheName), cut ? shown : QString());
     }
 
     void eachActionStartsItsOperationAndCloses_data()

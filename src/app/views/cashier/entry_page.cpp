@@ -8,6 +8,7 @@
 #include "ui/container.h"
 #include "ui/feedback.h"
 #include "ui/overlay_host.h"
+#include "ui/table_cells.h"
 
 #include <QDebug>
 #include <QHeaderView>
@@ -73,6 +74,7 @@ EntryPage::EntryPage(qint64 cashierId, QWidget *parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setFrameShape(QFrame::NoFrame);
+    ui::tipCutTexts(m_table);
     m_table->setStyleSheet(QStringLiteral(
         "QTableWidget { background: white; }"
         "QTableWidget::item { border-bottom: 1px solid #e0e0e0; padding: 0 8px; }"

@@ -33,8 +33,7 @@ QString localText(const std::optional<QDateTime> &time, const QString &format)
 
 QWidget *textCell(const QString &text)
 {
-    auto *label = new QLabel(text);
-    label->setObjectName(QStringLiteral("cellText"));
+    QLabel *label = ui::tableTextCell(text);
     label->setContentsMargins(8, 0, 8, 0);
     return label;
 }
@@ -80,7 +79,11 @@ SalesCashier::SalesCashier(QList<Sale> sales, QWidget *parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    // The names share what the other columns leave and end in "…" when longer: a column as
+    // wide as its longest name would push the actions out of the dialog.
+    m_table->horizontalHeader()->setSectionResizeMode(customerColumn, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(salesmanColumn, QHeaderView::Stretch);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setStyleSheet(QStringLiteral("QTableWidget { border: none; font-size: 14px; }"
                                           "QHeaderView::section { background: white; border: none;"
                                           " font-weight: bold; padding: 8px; }"));

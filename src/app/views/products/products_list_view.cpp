@@ -5,10 +5,12 @@
 #include "app/views/stock/fit.h"
 #include "services/config/settings.h"
 #include "ui/alert_dialog.h"
+#include "ui/elided_label.h"
 #include "ui/net_image.h"
 #include "ui/overlay_host.h"
 #include "ui/paged_table.h"
 #include "ui/shimmer.h"
+#include "ui/table_cells.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -80,7 +82,7 @@ void showImageDialog(QWidget *context, const QUrl &photo)
 
 QLabel *textCell(const QString &text, const QString &name)
 {
-    auto *label = new QLabel(text);
+    QLabel *label = ui::tableTextCell(text);
     label->setObjectName(name);
     label->setContentsMargins(cellMargin, 0, cellMargin, 0);
     return label;
@@ -190,7 +192,7 @@ private:
         layout->setContentsMargins(cellMargin, 0, cellMargin, 0);
         layout->setSpacing(12);
         layout->addWidget(photo);
-        auto *name = new QLabel(product.name.value_or(QString()));
+        auto *name = new ui::ElidedLabel(product.name.value_or(QString()));
         name->setObjectName(QStringLiteral("productName"));
         layout->addWidget(name, 1);
         return cell;

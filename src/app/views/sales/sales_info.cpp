@@ -6,6 +6,7 @@
 #include "sale_texts.h"
 #include "services/api/api_service_sales.h"
 #include "ui/overlay_host.h"
+#include "ui/table_cells.h"
 
 #include <QDebug>
 #include <QFrame>
@@ -102,6 +103,7 @@ QTableWidget *detailTable(const QString &name, const QStringList &headers, int r
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setFrameShape(QFrame::NoFrame);
+    ui::tipCutTexts(table);
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < headers.size(); ++column)
         table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
