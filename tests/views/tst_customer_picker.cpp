@@ -8,6 +8,7 @@
 #include "support/ui_test_environment.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace pdv;
@@ -172,6 +174,56 @@ private slots:
         QVERIFY(tiles(picker.modal).isEmpty());
         QCOMPARE(searches(env.backend), QStringList{u"Ma"_s});
         QVERIFY(choices.isEmpty());
+    }
+
+    void editarClienteStaysInViewBesideLongTexts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("email");
+        QTest::newRow("four names, a long e-mail")
+            << u"Maria Aparecida dos Santos Conceição"_s
+            << u"maria.aparecida.santos.conceicao@salaobelaflor.com.br"_s;
+        QTest::newRow("a name longer than the tile")
+            << u"José Henrique de Albuquerque Figueiredo & Filhos Comércio de Cosméticos Ltda"_s
+            << u"financeiro@albuquerquefigueiredo.com.br"_s;
+        QTest::newRow("short") << u"Ana Lima"_s << u"ana@exemplo.com.br"_s;
+    }
+
+    void editarClienteStaysInViewBesideLongTexts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, email);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        env.navigator().replaceAll(new QWidget);
+        QJsonArray contacts;
+        // Enough of them for the scroll bar to show.
+        for (qint64 id = 900; id < 908; ++id)
+            contacts.append(QJsonObject{
+                {u"id"_s, id},
+                {u"short_name"_s, name},
+                {u"federal_tax_id"_s, u"123.456.789-09"_s},
+                {u"phones"_s, QJsonArray{QJsonObject{{u"number"_s, u"(11) 98765-4321"_s}}}},
+                {u"emails"_s, QJsonArray{QJsonObject{{u"address"_s, email}}}}});
+        env.backend.on("GET", contactsPath, FakeBackend::json(200, contactsAnswer(contacts)));
+        QList<Choice> choices;
+        const Picker picker = openPicker(choices);
+        QTest::keyClicks(picker.modal->searchField(), u"Ma"_s);
+        QTRY_COMPARE(tiles(picker.modal).size(), 8);
+
+        const auto *scroll = picker.modal->findChild<QAbstractScrollArea *>(u"customerScroll"_s);
+        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        for (const QAbstractButton *tile : tiles(picker.modal)) {
+            const auto *edit = tile->findChild<QPushButton *>(u"customerEdit"_s);
+            // Across, that is: the list scrolls only up and down.
+            const int left = edit->mapTo(scroll->viewport(), QPoint(0, 0)).x();
+            QVERIFY2(left >= 0 && left + edit->width() <= scroll->viewport()->width(),
+                     qPrintable(u"Editar Cliente ends at %1, the list is %2 wide"_s
+                                    .arg(left + edit->width())
+                                    .arg(scroll->viewport()->width())));
+            QCOMPARE(tile->findChild<QLabel *>(u"customerName"_s)->text(), name);
+            QCOMPARE(tile->findChild<QLabel *>(u"phoneText"_s)->text(), u"(11) 98765-4321"_s);
+        }
     }
 
     void eachWayOutHandsItsChoiceAndCloses_data()

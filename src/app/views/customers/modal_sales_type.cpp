@@ -5,6 +5,7 @@
 #include "customer_contact_line.h"
 #include "customer_search_field.h"
 #include "my_dialog.h"
+#include "ui/elided_label.h"
 #include "ui/overlay_host.h"
 
 #include <QAbstractButton>
@@ -31,6 +32,9 @@ public:
     {
         setObjectName(QStringLiteral("customerTile"));
         setCursor(Qt::PointingHandCursor);
+        // A button would not be narrower than its texts: the tile takes the list's width, its
+        // long texts end in "…" and "Editar Cliente" stays clear of the scroll bar.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
 
 protected:
@@ -172,7 +176,7 @@ QWidget *ModalSalesType::customerTile(const Customer &customer)
     row->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto *name = new QLabel(customer.shortName.value_or(QString()));
+    auto *name = new ui::ElidedLabel(customer.shortName.value_or(QString()));
     name->setObjectName(QStringLiteral("customerName"));
     name->setStyleSheet(QStringLiteral("font-size: 20px; color: #1c1b1f;"));
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
