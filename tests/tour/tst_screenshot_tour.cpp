@@ -65,11 +65,31 @@ void type(QLineEdit *field, const QString &text)
     QTest::keyClicks(field, text);
 }
 
-QPushButton *buttonWithText(QWidget *parent, const QString &text)
+// The sign-in answer of a user of two units named as a real shop names them: long, with "&",
+// told apart only at their ends.
+QByteArray signInOfTwoLongNamedUnits()
 {
-    for (QPushButton *button : parent->findChildren<QPushButton *>()) {
-        if (button->text().trimmed() == text)
-            return button;
+    const QStringList names{QStringLiteral("Bela Flor Salão & Boutique - Moema"),
+                            QStringLiteral("Bela Flor Salão & Boutique - Savassi")};
+    QJsonObject answer = QJsonDocument::fromJson(testing::signInAnswer(2)).object();
+    QJsonObject content = answer.value(QStringLiteral("content")).toObject();
+    QJsonArray units = content.value(QStringLiteral("companies")).toArray();
+    for (qsizetype index = 0; index < units.size(); ++index) {
+        QJsonObject unit = units.at(index).toObject();
+        unit.insert(QStringLiteral("name"), names.at(index));
+        units.replace(index, unit);
+    }
+    content.insert(QStringLiteral("companies"), units);
+    answer.insert(QStringLiteral("content"), content);
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+// The unit choice's button that shows the unit's name.
+QPushButton *unitButtonNamed(QWidget *dialog, const QString &name)
+{
+    for (QLabel *caption : dialog->findChildren<QLabel *>(QStringLiteral("unitName"))) {
+        if (caption->text() == name)
+            return qobject_cast<QPushButton *>(caption->parentWidget());
     }
     return nullptr;
 }
@@ -170,6 +190,8 @@ private slots:
     {
         testing::UiTestEnvironment env;
         testing::serveSignIn(env.backend, 2);
+        env.backend.on("POST", QStringLiteral("/auth/v1/authentications/signin"),
+                       FakeBackend::json(201, signInOfTwoLongNamedUnits()));
         env.backend.on("POST", QStringLiteral("/cms/v1/users/change_company"),
                        FakeBackend::json(201, R"({"content": "token-of-savassi"})"));
         env.backend.on("POST", QStringLiteral("/auth/v1/authentications/forgot_password"),
@@ -190,7 +212,8 @@ private slots:
         QVERIFY(units);
         save(window, QStringLiteral("02-unit-choice"));
 
-        QPushButton *savassi = buttonWithText(units, QStringLiteral("Studio Ipê Beleza - Savassi"));
+        QPushButton *savassi =
+            unitButtonNamed(units, QStringLiteral("Bela Flor Salão & Boutique - Savassi"));
         QVERIFY(savassi);
         QTest::mouseClick(savassi, Qt::LeftButton);
         QTRY_VERIFY(env.page<HomePage>());
@@ -299,7 +322,20 @@ private slots:
             QStringLiteral("13-professional-picker"));
         shoot(kGModal::open(1, Quantity::fromUnits(1), [](Quantity) {}),
               QStringLiteral("14-weight"));
-        // The screen after the pickers have come and gone.
+        // The screen after the pickers have come and gone, the cart filled as at a real counter.
+        CartItem dryer;
+        dryer.name = QStringLiteral("Secador Profissional Íon Cerâmica & Turmalina 2.100 W");
+        dryer.quantity = Quantity::fromUnits(1);
+        dryer.amount = Money::fromCentavos(124990);
+        dryer.itemId = 1184;
+        dryer.available = Quantity::fromUnits(6);
+        SalesPage::addRow(dryer);
+        CartItem kit = dryer;
+        kit.name = QStringLiteral("Kit Reconstrução Capilar Queratina & Argan (4 itens)");
+        kit.quantity = Quantity::fromUnits(2);
+        kit.amount = Money::fromCentavos(38900);
+        kit.itemId = 1187;
+        SalesPage::addRow(kit);
         save(window, QStringLiteral("10-new-sale"));
         shoot(OpenCashModal::open(), QStringLiteral("16-open-register"));
 
@@ -396,7 +432,7 @@ private:
         QTRY_VERIFY(payment->methodButton(QStringLiteral("Dinheiro")));
 
         payment->amountField()->selectAll();
-        QTest::keyClicks(payment->amountField(), QStringLiteral("5000"));
+        QTest::keyClicks(payment->amountField(), QStringLiteral("150000"));
         QTest::mouseClick(payment->methodButton(QStringLiteral("Cartão de Crédito")),
                           Qt::LeftButton);
         auto *card = qobject_cast<CreditDialog *>(env.topDialog());
@@ -412,7 +448,7 @@ private:
         QTRY_COMPARE(env.topDialog(), payment);
 
         payment->amountField()->selectAll();
-        QTest::keyClicks(payment->amountField(), QStringLiteral("5000"));
+        QTest::keyClicks(payment->amountField(), QStringLiteral("70000"));
         QTest::mouseClick(payment->methodButton(QStringLiteral("Dinheiro")), Qt::LeftButton);
         QVERIFY(payment->session().change());
         save(window, QStringLiteral("18-payment"));
