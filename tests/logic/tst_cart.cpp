@@ -158,10 +158,10 @@ void CartTest::valuesAWeighedRowOnce_data()
 
     QTest::newRow("0,345 kg x 13,00") << "0,345"
                                       << "13.00"
-                                      << "R$4.49";
+                                      << "R$\u00A04,49";
     QTest::newRow("0,125 kg x 35,80") << "0,125"
                                       << "35.80"
-                                      << "R$4.48";
+                                      << "R$\u00A04,48";
 }
 
 void CartTest::valuesAWeighedRowOnce()
@@ -350,8 +350,10 @@ void CartTest::showsTotalsAndCellsByteForByte()
     QCOMPARE(row.priceText().toUtf8(), QByteArray("R$\xC2\xA0"
                                                   "10,00"));
     QCOMPARE(row.quantityText(), "3.0");
-    QCOMPARE(row.discountText(), "R$5.0");
-    QCOMPARE(row.subtotalText(), "R$25.0");
+    QCOMPARE(row.discountText().toUtf8(), QByteArray("R$\xC2\xA0"
+                                                     "5,00"));
+    QCOMPARE(row.subtotalText().toUtf8(), QByteArray("R$\xC2\xA0"
+                                                     "25,00"));
     QCOMPARE(row.discountReason, "motivo");
 
     cart.addRow({"Kit", units(1), reais(1209.5), 8, ItemType::Product, 0, units(1), false});

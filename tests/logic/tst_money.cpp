@@ -178,31 +178,24 @@ void MoneyTest::writesTheOtherFormsOfAnAmount_data()
     QTest::addColumn<QString>("withoutSymbol");
     QTest::addColumn<QString>("proposal");
     QTest::addColumn<QString>("decimal");
-    QTest::addColumn<QString>("floatingPoint");
 
     QTest::newRow("zero") << qint64(0) << noBreakSpace + "0,00"
                           << "0,00"
-                          << "0.00"
-                          << "0.0";
+                          << "0.00";
     QTest::newRow("a round discount") << qint64(500) << noBreakSpace + "5,00"
                                       << "5,00"
-                                      << "5.00"
-                                      << "5.0";
+                                      << "5.00";
     QTest::newRow("a weighed line") << qint64(449) << noBreakSpace + "4,49"
                                     << "4,49"
-                                    << "4.49"
                                     << "4.49";
     QTest::newRow("one decimal") << qint64(450) << noBreakSpace + "4,50"
                                  << "4,50"
-                                 << "4.50"
-                                 << "4.5";
+                                 << "4.50";
     QTest::newRow("thousands") << qint64(150000) << noBreakSpace + "1.500,00"
                                << "1500,00"
-                               << "1500.00"
-                               << "1500.0";
+                               << "1500.00";
     QTest::newRow("negative") << qint64(-5) << noBreakSpace + "-0,05"
                               << "-0,05"
-                              << "-0.05"
                               << "-0.05";
 }
 
@@ -212,12 +205,10 @@ void MoneyTest::writesTheOtherFormsOfAnAmount()
     QFETCH(QString, withoutSymbol);
     QFETCH(QString, proposal);
     QFETCH(QString, decimal);
-    QFETCH(QString, floatingPoint);
     const Money money = Money::fromCentavos(centavos);
     QCOMPARE(money.currencyTextWithoutSymbol(), withoutSymbol);
     QCOMPARE(money.proposalText(), proposal);
     QCOMPARE(money.decimalText(), decimal);
-    QCOMPARE(money.floatingPointText(), floatingPoint);
     // The request's number is the double nearest to the exact amount.
     QCOMPARE(money.toNumber(), decimal.toDouble());
     QCOMPARE(Money::fromText(proposal)->centavos(), centavos);

@@ -331,7 +331,7 @@ private slots:
         QCOMPARE(cell(table, 0, 0), u"211"_s);
         QCOMPARE(cell(table, 0, 1), u"Shampoo hidratante 300 ml"_s);
         QCOMPARE(quantityOf(table, 0), u"2.0"_s);
-        QCOMPARE(cell(table, 0, 5), u"R$65.0"_s);
+        QCOMPARE(cell(table, 0, 5), u"R$"_s + nbsp + u"65,00"_s);
         QCOMPARE(page->cart().row(1).itemType, ItemType::Service);
         QCOMPARE(labelText(page, u"subtotalAmount"_s), u"R$"_s + nbsp + u"150,00"_s);
         QCOMPARE(labelText(page, u"discountAmount"_s), u"R$"_s + nbsp + u"0,00"_s);

@@ -16,17 +16,17 @@ QString itemTypeName(ItemType type)
 
 QString CartRow::priceText() const
 {
-    return QStringLiteral("R$") + amount.currencyTextWithoutSymbol();
+    return amount.currencyText();
 }
 
 QString CartRow::discountText() const
 {
-    return QStringLiteral("R$") + discount.floatingPointText();
+    return discount.currencyText();
 }
 
 QString CartRow::subtotalText() const
 {
-    return QStringLiteral("R$") + subtotal.floatingPointText();
+    return subtotal.currencyText();
 }
 
 QString CartRow::pointsText() const

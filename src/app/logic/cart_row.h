@@ -49,8 +49,8 @@ struct CartRow
     bool offersDiscount() const { return !isCourtesy(); }
     bool offersPlusAndMinus() const { return !weightScale; }
 
-    // The cart table's cells: "R$ 10,00" (with a no-break space), "2.0" or "0.355", "R$5.0",
-    // "R$25.0", and the points badge "4000 pontos".
+    // The cart table's cells: the amounts as "R$ 1.234,50" (with a no-break space), the
+    // quantity as "2.0" or "0.355", and the points badge "4000 pontos".
     QString priceText() const;
     QString quantityText() const { return quantity.text(); }
     QString discountText() const;

@@ -67,11 +67,6 @@ QString Money::decimalText() const
     return proposalText().replace(u',', u'.');
 }
 
-QString Money::floatingPointText() const
-{
-    return pdv::floatingPointText(toNumber());
-}
-
 Money lineValue(Quantity quantity, Money unitPrice)
 {
     qint64 millicentavos = 0;

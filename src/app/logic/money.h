@@ -46,8 +46,6 @@ public:
     QString proposalText() const;
     // The decimal text of a request: "1234.50".
     QString decimalText() const;
-    // The floating-point form of the cart's discount and subtotal columns: "5.0", "4.49".
-    QString floatingPointText() const;
 
     constexpr Money operator+(Money other) const { return Money(m_centavos + other.m_centavos); }
     constexpr Money operator-(Money other) const { return Money(m_centavos - other.m_centavos); }
