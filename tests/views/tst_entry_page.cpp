@@ -42,6 +42,11 @@ constexpr int requestWindow = 300;
 
 const QString bookingError = u"Não foi possivel realizar! Tente novamente!"_s;
 
+QString reais(const QString &amount)
+{
+    return u"R$\u00A0"_s + amount;
+}
+
 QByteArray compact(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -177,12 +182,12 @@ private slots:
         QTRY_COMPARE(page->table()->rowCount(), 3);
         QCOMPARE(page->entries().size(), 3);
         QCOMPARE(rowTexts(page->table(), 0),
-                 QStringList({u"10:41"_s, u"Vendas"_s, u"R$89.90"_s, u"Cartão de Crédito"_s,
+                 QStringList({u"10:41"_s, u"Vendas"_s, reais(u"89,90"_s), u"Cartão de Crédito"_s,
                               u"Marina Albuquerque Teixeira"_s, u"-"_s}));
         QCOMPARE(rowTexts(page->table(), 1).mid(0, 3),
-                 QStringList({u"11:03"_s, u"Complemento"_s, u"R$50.00"_s}));
+                 QStringList({u"11:03"_s, u"Complemento"_s, reais(u"50,00"_s)}));
         QCOMPARE(rowTexts(page->table(), 2).mid(0, 3),
-                 QStringList({u"15:47"_s, u"Sangria"_s, u"R$200.00"_s}));
+                 QStringList({u"15:47"_s, u"Sangria"_s, reais(u"200,00"_s)}));
 
         // "Fechar" closes the entries dialog alone.
         QTest::mouseClick(action(page, u"Fechar"_s), Qt::LeftButton);
@@ -197,33 +202,43 @@ private slots:
         const QString marina = u"Marina Albuquerque Teixeira"_s;
         const QString longName = u"Despesas administrativas com material de escritório"_s;
         QTest::newRow("a withdrawal")
-            << QJsonObject{}
-            << QStringList{u"15:47"_s, u"Sangria"_s, u"R$200.00"_s, u"-"_s, marina, u"Retirada"_s};
+            << QJsonObject{} << QStringList{u"15:47"_s, u"Sangria"_s, reais(u"200,00"_s),
+                                            u"-"_s,     marina,       u"Retirada"_s};
         QTest::newRow("the hour and minute of the time, seconds dropped")
             << QJsonObject{{u"created_at"_s, u"2024-03-05T14:05:09.000"_s}}
-            << QStringList{u"14:05"_s, u"Sangria"_s, u"R$200.00"_s, u"-"_s, marina, u"Retirada"_s};
+            << QStringList{u"14:05"_s, u"Sangria"_s, reais(u"200,00"_s),
+                           u"-"_s,     marina,       u"Retirada"_s};
         QTest::newRow("midnight") << QJsonObject{{u"created_at"_s, u"2024-03-06T00:00:59.999"_s}}
-                                  << QStringList{u"00:00"_s, u"Sangria"_s, u"R$200.00"_s,
+                                  << QStringList{u"00:00"_s, u"Sangria"_s, reais(u"200,00"_s),
                                                  u"-"_s,     marina,       u"Retirada"_s};
-        QTest::newRow("the amount text as sent")
-            << QJsonObject{{u"amount"_s, u"12.50"_s}}
-            << QStringList{u"15:47"_s, u"Sangria"_s, u"R$12.50"_s, u"-"_s, marina, u"Retirada"_s};
-        QTest::newRow("an amount text no formatter would write")
+        QTest::newRow("an amount in the thousands with one decimal")
             << QJsonObject{{u"amount"_s, u"1234.5"_s}}
-            << QStringList{u"15:47"_s, u"Sangria"_s, u"R$1234.5"_s, u"-"_s, marina, u"Retirada"_s};
+            << QStringList{u"15:47"_s, u"Sangria"_s, reais(u"1.234,50"_s),
+                           u"-"_s,     marina,       u"Retirada"_s};
+        QTest::newRow("an amount with centavos")
+            << QJsonObject{{u"amount"_s, u"139.04"_s}}
+            << QStringList{u"15:47"_s, u"Sangria"_s, reais(u"139,04"_s),
+                           u"-"_s,     marina,       u"Retirada"_s};
+        QTest::newRow("fifty centavos") << QJsonObject{{u"amount"_s, u"0.5"_s}}
+                                        << QStringList{u"15:47"_s, u"Sangria"_s, reais(u"0,50"_s),
+                                                       u"-"_s,     marina,       u"Retirada"_s};
+        QTest::newRow("a text that is no amount, as it came")
+            << QJsonObject{{u"amount"_s, u"NaN"_s}}
+            << QStringList{u"15:47"_s, u"Sangria"_s, u"R$NaN"_s, u"-"_s, marina, u"Retirada"_s};
         QTest::newRow("a sale with its payment method, without description")
             << QJsonObject{{u"category"_s, named(3, u"Vendas"_s)},
                            {u"payment_method"_s, named(1, u"Dinheiro"_s)},
                            {u"description"_s, QJsonValue::Null},
                            {u"sale_id"_s, 9021}}
-            << QStringList{u"15:47"_s, u"Vendas"_s, u"R$200.00"_s, u"Dinheiro"_s, marina, u"-"_s};
+            << QStringList{u"15:47"_s,    u"Vendas"_s, reais(u"200,00"_s),
+                           u"Dinheiro"_s, marina,      u"-"_s};
         QTest::newRow("without category, an empty description")
             << QJsonObject{{u"category"_s, QJsonValue::Null}, {u"description"_s, u""_s}}
-            << QStringList{u"15:47"_s, u"-"_s, u"R$200.00"_s, u"-"_s, marina, QString()};
+            << QStringList{u"15:47"_s, u"-"_s, reais(u"200,00"_s), u"-"_s, marina, QString()};
         QTest::newRow("a long category name shown whole")
             << QJsonObject{{u"category"_s, named(11, longName)},
                            {u"created_by"_s, named(42, u"Joana Prado"_s)}}
-            << QStringList{u"15:47"_s, longName,         u"R$200.00"_s,
+            << QStringList{u"15:47"_s, longName,         reais(u"200,00"_s),
                            u"-"_s,     u"Joana Prado"_s, u"Retirada"_s};
     }
 

@@ -29,6 +29,11 @@ namespace {
 
 const QString nbsp = QString(QChar(0x00A0));
 const QString checkPath = u"/cms/v1/cashiers/check_cashier"_s;
+
+QString reais(const QString &amount)
+{
+    return u"R$"_s + nbsp + amount;
+}
 const QString registerPath = u"/cms/v1/cashiers"_s;
 
 PositionCashier fixturePosition()
@@ -311,14 +316,14 @@ private slots:
             return cells;
         };
         QCOMPARE(row(0), (QStringList{u"05/03"_s, u"14:05"_s, QString(), u"VENDA BALCÃO"_s,
-                                      u"Joana Prado"_s, u"R$0.0"_s, u"R$45.9"_s, u"cancelButton"_s,
+                                      u"Joana Prado"_s, reais(u"0,00"_s), reais(u"45,90"_s),
+                                      u"cancelButton"_s, u"detailsButton"_s}));
+        QCOMPARE(row(1), (QStringList{u"05/03"_s, u"14:05"_s, u"CANCELADA"_s, u"VENDA BALCÃO"_s,
+                                      u"Joana Prado"_s, reais(u"0,00"_s), reais(u"30,00"_s),
                                       u"detailsButton"_s}));
-        QCOMPARE(row(1),
-                 (QStringList{u"05/03"_s, u"14:05"_s, u"CANCELADA"_s, u"VENDA BALCÃO"_s,
-                              u"Joana Prado"_s, u"R$0.0"_s, u"R$30.0"_s, u"detailsButton"_s}));
         QCOMPARE(row(2), (QStringList{u"05/03"_s, u"14:05"_s, u"REALIZADA"_s, u"Mariana Azevedo"_s,
-                                      u"Joana Prado"_s, u"R$12.5"_s, u"R$80.0"_s, u"cancelButton"_s,
-                                      u"detailsButton"_s}));
+                                      u"Joana Prado"_s, reais(u"12,50"_s), reais(u"80,00"_s),
+                                      u"cancelButton"_s, u"detailsButton"_s}));
 
         QTest::mouseClick(table->cellWidget(2, SalesCashier::actionsColumn)
                               ->findChild<QToolButton *>(u"detailsButton"_s),
@@ -356,6 +361,51 @@ private slots:
             QVERIFY2(table->viewport()->rect().contains(inViewport),
                      qPrintable(u"row %1"_s.arg(row)));
         }
+    }
+
+    void showsTheRegisterSalesAmountsInTheCurrencyForm_data()
+    {
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("thousands with one decimal")
+            << u"0.5"_s << u"1234.5"_s << QStringList{reais(u"0,50"_s), reais(u"1.234,50"_s)};
+        QTest::newRow("centavos") << u"10.00"_s << u"139.04"_s
+                                  << QStringList{reais(u"10,00"_s), reais(u"139,04"_s)};
+        QTest::newRow("fifty centavos, no discount")
+            << u"0.0"_s << u"0.5"_s << QStringList{reais(u"0,00"_s), reais(u"0,50"_s)};
+    }
+
+    // The amounts as the backend sends them, through "VENDAS" of the position dialog.
+    void showsTheRegisterSalesAmountsInTheCurrencyForm()
+    {
+        QFETCH(QString, discount);
+        QFETCH(QString, total);
+        QFETCH(QStringList, shown);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        QJsonObject sale = testing::fixture(u"sales.json"_s)
+                               .object()
+                               .value(u"content"_s)
+                               .toObject()
+                               .value(u"sales"_s)
+                               .toArray()
+                               .first()
+                               .toObject();
+        sale.insert(u"discount"_s, discount);
+        sale.insert(u"total"_s, total);
+        env.backend.on(
+            "GET", registerPath + u"/318/sales"_s,
+            FakeBackend::json(200, QJsonDocument(QJsonObject{{u"content"_s, QJsonArray{sale}}})
+                                       .toJson(QJsonDocument::Compact)));
+        PositionModal::open({fixturePosition()}, {check()});
+        QTest::mouseClick(button(top<PositionModal>(env), u"salesButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(top<SalesCashier>(env));
+        const QTableWidget *table = top<SalesCashier>(env)->table();
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE((QStringList{cellText(table, 0, SalesCashier::discountColumn),
+                              cellText(table, 0, SalesCashier::totalColumn)}),
+                 shown);
     }
 
     // The sale goes to the backend alone (no SAT outside São Paulo); every dialog closes at once

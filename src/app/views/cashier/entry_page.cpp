@@ -1,6 +1,7 @@
 #include "entry_page.h"
 
 #include "app/controllers/entries_controller.h"
+#include "app/logic/money.h"
 #include "app/views/cashier/cost_modal.h"
 #include "app/views/cashier/sangria_modal.h"
 #include "services/api/api_service_cashier.h"
@@ -37,10 +38,11 @@ QString hourText(const std::optional<QDateTime> &createdAt)
     return createdAt->toLocalTime().toString(QStringLiteral("HH:mm"));
 }
 
-// The amount as the backend sent it, unformatted.
 QString amountText(const QString &amount)
 {
-    return QStringLiteral("R$") + amount;
+    const std::optional<Money> money = Money::fromText(amount);
+    // A text that is no amount is shown as it came rather than as some amount it is not.
+    return money ? money->currencyText() : QStringLiteral("R$") + amount;
 }
 
 QStringList rowTexts(const EntriesCashier &entry)

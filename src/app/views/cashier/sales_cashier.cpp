@@ -1,8 +1,8 @@
 #include "sales_cashier.h"
 
 #include "app/controllers/sales_controller.h"
-#include "app/logic/number_text.h"
 #include "app/views/sales/cancel_sale_dialog.h"
+#include "app/views/sales/sale_texts.h"
 #include "app/views/sales/sales_icons.h"
 #include "app/views/sales/sales_info.h"
 #include "ui/container.h"
@@ -126,9 +126,9 @@ void SalesCashier::showRows()
             textCell(
                 sale.salesman.value_or(QJsonObject()).value(QLatin1String("name")).toString()));
         m_table->setCellWidget(row, discountColumn,
-                               textCell(QStringLiteral("R$") + floatingPointText(sale.discount)));
+                               textCell(QStringLiteral("R$") + saleAmountText(sale.discount)));
         m_table->setCellWidget(row, totalColumn,
-                               textCell(QStringLiteral("R$") + floatingPointText(sale.total)));
+                               textCell(QStringLiteral("R$") + saleAmountText(sale.total)));
         m_table->setCellWidget(row, actionsColumn, actionsCell(index));
         m_table->setRowHeight(row, 40);
     }
