@@ -212,10 +212,10 @@ private slots:
     {
         const PaymentEntry entry{3, u"Cartão de Crédito parcelado"_s, reais("1500,00"), u"3"_s};
         QCOMPARE(entry.nameColumn(), u"Cartão de Crédito pa"_s);
-        QCOMPARE(entry.amountColumn(), u"R$   1500,00"_s);
+        QCOMPARE(entry.amountColumn(), u"R$ \u00A01.500,00"_s);
         const PaymentEntry cash{1, u"Dinheiro"_s, reais("5,00")};
         QCOMPARE(cash.nameColumn(), u"Dinheiro            "_s);
-        QCOMPARE(cash.amountColumn(), u"R$      5,00"_s);
+        QCOMPARE(cash.amountColumn(), u"R$     \u00A05,00"_s);
     }
 };
 

@@ -380,20 +380,20 @@ private slots:
             << QVariantMap{
                    {u"openedAtValue"_s, u" 05/03/2024 08:15"_s},
                    {u"openedByValue"_s, u"Marina Albuquerque Teixeira"_s},
-                   {u"startAmountValue"_s, u"R$ "_s + money(u"150,00"_s)},
+                   {u"startAmountValue"_s, u"R$"_s + money(u"150,00"_s)},
                    {u"closedAtValue"_s, u"-"_s},
-                   {u"depositValue"_s, u"R$ "_s + money(u"0,00"_s)},
-                   {u"endAmountValue"_s, u"R$ "_s + money(u"0,00"_s)},
+                   {u"depositValue"_s, u"R$"_s + money(u"0,00"_s)},
+                   {u"endAmountValue"_s, u"R$"_s + money(u"0,00"_s)},
                    {u"noteValue"_s, u"-"_s},
-                   {u"complementValue"_s, u"R$ "_s + money(u"50,00"_s)},
-                   {u"pickupValue"_s, u"R$ "_s + money(u"200,00"_s)},
-                   {u"salesTotalValue"_s, u"R$ "_s + money(u"1.287,45"_s)},
+                   {u"complementValue"_s, u"R$"_s + money(u"50,00"_s)},
+                   {u"pickupValue"_s, u"R$"_s + money(u"200,00"_s)},
+                   {u"salesTotalValue"_s, u"R$"_s + money(u"1.287,45"_s)},
                    {u"outgoingValue"_s, u"R$"_s + money(u"35,90"_s)},
                }
-            << QStringList{u"Dinheiro | R$ "_s + money(u"412,30"_s),
-                           u"Cartão de Crédito | R$ "_s + money(u"538,15"_s),
-                           u"Cartão de Débito | R$ "_s + money(u"201,00"_s),
-                           u"PIX | R$ "_s + money(u"136,00"_s)};
+            << QStringList{u"Dinheiro | R$"_s + money(u"412,30"_s),
+                           u"Cartão de Crédito | R$"_s + money(u"538,15"_s),
+                           u"Cartão de Débito | R$"_s + money(u"201,00"_s),
+                           u"PIX | R$"_s + money(u"136,00"_s)};
 
         QJsonObject closed = fixturePosition();
         closed.insert(u"closed_at"_s, u"2024-03-05T17:02:10.004Z"_s);
@@ -407,12 +407,12 @@ private slots:
             << closed
             << QVariantMap{
                    {u"closedAtValue"_s, u" 05/03/2024 17:02"_s},
-                   {u"depositValue"_s, u"R$ "_s + money(u"1.000,00"_s)},
-                   {u"endAmountValue"_s, u"R$ "_s + money(u"1.245,00"_s)},
+                   {u"depositValue"_s, u"R$"_s + money(u"1.000,00"_s)},
+                   {u"endAmountValue"_s, u"R$"_s + money(u"1.245,00"_s)},
                    {u"noteValue"_s, u"Conferido com a gerência"_s},
-                   {u"salesTotalValue"_s, u"R$ "_s + money(u"1.287,45"_s)},
+                   {u"salesTotalValue"_s, u"R$"_s + money(u"1.287,45"_s)},
                }
-            << QStringList{u"PIX | R$ "_s + money(u"1.287,45"_s)};
+            << QStringList{u"PIX | R$"_s + money(u"1.287,45"_s)};
 
         QJsonObject unreadable = fixturePosition();
         unreadable.insert(u"opened_by"_s, QJsonObject{{u"id"_s, 41}});

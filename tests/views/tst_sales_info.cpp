@@ -213,7 +213,7 @@ private slots:
         const auto *itemsTable = dialog->findChild<QTableWidget *>(u"itemsTable"_s);
         QVERIFY(itemsTable);
         const auto money = [](const QString &amount) {
-            return u"R$ "_s + nbsp + amount;
+            return u"R$"_s + nbsp + amount;
         };
         QCOMPARE(itemsTable->horizontalHeaderItem(0)->text(), u"Produtos / Serviços"_s);
         QCOMPARE(itemsTable->horizontalHeaderItem(2)->text(), u"Valor UN"_s);

@@ -253,7 +253,7 @@ private slots:
         pay(dialog, u"Dinheiro"_s, u"10000"_s);
         QCOMPARE(dialog->findChildren<QWidget *>(u"paymentLine"_s).size(), 1);
         QCOMPARE(labelText(dialog, u"paymentName"_s), u"Dinheiro            "_s);
-        QCOMPARE(labelText(dialog, u"paymentAmountText"_s), u"R$    100,00"_s);
+        QCOMPARE(labelText(dialog, u"paymentAmountText"_s), u"R$   \u00A0100,00"_s);
         QCOMPARE(labelText(dialog, u"paymentPaid"_s), u"R$"_s + nbsp + u"100,00"_s);
         QCOMPARE(labelText(dialog, u"paymentChange"_s), u"R$"_s + nbsp + u"5,00"_s);
         QCOMPARE(dialog->amountField()->text(), u"0,00"_s);

@@ -17,7 +17,7 @@ QString PaymentEntry::nameColumn() const
 
 QString PaymentEntry::amountColumn() const
 {
-    return QStringLiteral("R$") + amount.proposalText().rightJustified(10);
+    return QStringLiteral("R$") + amount.currencyTextWithoutSymbol().rightJustified(10);
 }
 
 PaymentSession::PaymentSession(const Cart &cart)

@@ -23,7 +23,8 @@ struct PaymentEntry
     QString parcels = QStringLiteral(" ");
 
     // The two columns of the payment's line: the method's name cut and padded to 20
-    // characters, and "R$" with the amount.
+    // characters, and "R$" with the amount as the rest of the dialog writes it, padded on the
+    // left to 10 characters.
     QString nameColumn() const;
     QString amountColumn() const;
 };

@@ -40,22 +40,12 @@ QString dayAndHourText(const std::optional<QString> &text)
            extractHourFromCreatedAt(*text);
 }
 
-// The money form of an amount text, a no-break space first, or "-" when it is no amount.
-QString amountForm(const std::optional<QString> &text)
+// "R$ 1.234,50" with a no-break space, or `unreadable` when the text is no amount.
+QString amountText(const std::optional<QString> &text,
+                   const QString &unreadable = QStringLiteral("R$ ") + dash)
 {
     const std::optional<Money> amount = text ? Money::fromText(*text) : std::nullopt;
-    return amount ? amount->currencyTextWithoutSymbol() : dash;
-}
-
-QString amountText(const std::optional<QString> &text)
-{
-    return QStringLiteral("R$ ") + amountForm(text);
-}
-
-QString currencyText(const std::optional<QString> &text)
-{
-    const std::optional<Money> amount = text ? Money::fromText(*text) : std::nullopt;
-    return amount ? amount->currencyText() : dash;
+    return amount ? amount->currencyText() : unreadable;
 }
 
 QLabel *label(const QString &text, const QString &name, int size, bool bold,
@@ -230,7 +220,8 @@ QWidget *CashierDetailsModal::buildOperationsColumn() const
              label(amountText(position.total), QStringLiteral("salesTotalValue"), 22, true)));
     layout->addWidget(line(
         label(QStringLiteral("TOTAL DE DESPESAS"), QStringLiteral("outgoingLabel"), 22, true, red),
-        label(currencyText(position.outgoing), QStringLiteral("outgoingValue"), 22, true, red)));
+        label(amountText(position.outgoing, dash), QStringLiteral("outgoingValue"), 22, true,
+              red)));
     layout->addStretch(1);
     return column;
 }

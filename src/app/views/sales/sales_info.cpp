@@ -33,7 +33,7 @@ constexpr int dialogWidth = 960;
 
 QString moneyText(double amount)
 {
-    return QStringLiteral("R$ ") + saleAmountText(amount);
+    return QStringLiteral("R$") + saleAmountText(amount);
 }
 
 // The date, then the hours and minutes as the first "HH:mm" of the time's text form.
