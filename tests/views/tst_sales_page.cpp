@@ -186,6 +186,47 @@ CartItem serviceItem(qint64 id, const QString &name)
 
 const QString nbsp = QStringLiteral("\u00A0");
 
+QString reais(const QString &amount)
+{
+    return u"R$"_s + nbsp + amount;
+}
+
+constexpr int nameColumn = 1;
+
+// A label narrower than its one line, or lower than its wrapped lines, is shown cut.
+bool shownWhole(const QLabel *label)
+{
+    if (label->wordWrap())
+        return label->height() >= label->heightForWidth(label->width());
+    return label->width() >= label->sizeHint().width();
+}
+
+// What the cart shows cut once laid out: labels that do not fit, cells past the table's edge,
+// and cells other than the name narrower than their text.
+QStringList shownCut(const SalesPage *page)
+{
+    QStringList cut;
+    const auto *table = page->findChild<CartTable *>(u"cartTable"_s);
+    for (const QLabel *label : table->findChildren<QLabel *>()) {
+        if (label->isVisible() && !label->text().isEmpty() && !shownWhole(label))
+            cut.append(label->text());
+    }
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QModelIndex index = table->model()->index(row, column);
+            const QRect cell = table->visualRect(index);
+            const QTableWidgetItem *item = table->item(row, column);
+            const QString where = u"row %1 column %2"_s.arg(row).arg(column);
+            if (cell.x() + cell.width() > table->viewport()->width())
+                cut.append(where + u" past the edge"_s);
+            if (item && column != nameColumn &&
+                table->sizeHintForIndex(index).width() > cell.width())
+                cut.append(item->text());
+        }
+    }
+    return cut;
+}
+
 // What the operator sees of each cart row.
 QStringList cartLines(const SalesPage *page)
 {
@@ -306,6 +347,61 @@ private slots:
         QVERIFY(!env.topDialog());
     }
 
+    void writesEveryAmountOfTheCartInTheCurrencyForm_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<bool>("weighed");
+        QTest::addColumn<QString>("typedDiscount");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("1.249,90 × 2")
+            << u"1249.90"_s << u"2"_s << false << QString()
+            << QStringList{reais(u"1.249,90"_s), u"2.0"_s, reais(u"0,00"_s), reais(u"2.499,80"_s)};
+        QTest::newRow("a discount of 10,00")
+            << u"1249.90"_s << u"2"_s << false << u"1000"_s
+            << QStringList{reais(u"1.249,90"_s), u"2.0"_s, reais(u"10,00"_s), reais(u"2.489,80"_s)};
+        QTest::newRow("0,345 kg × 13,00")
+            << u"13.00"_s << u"0,345"_s << true << QString()
+            << QStringList{reais(u"13,00"_s), u"0.345"_s, reais(u"0,00"_s), reais(u"4,49"_s)};
+    }
+
+    void writesEveryAmountOfTheCartInTheCurrencyForm()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, quantity);
+        QFETCH(bool, weighed);
+        QFETCH(QString, typedDiscount);
+        QFETCH(QStringList, cells);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, testing::fixtureBytes(u"check_cashier.json"_s));
+        SalesPage *page = openSalesPage(env);
+        const QString name = u"Máscara Reconstrução Intensiva & Brilho 500 g"_s;
+        SalesPage::addRow({name, *Quantity::fromText(quantity), *Money::fromText(price), 58,
+                           ItemType::Product, 0, Quantity::fromUnits(40), weighed});
+        auto *table = page->findChild<CartTable *>(u"cartTable"_s);
+        if (!typedDiscount.isEmpty()) {
+            QTest::mouseClick(rowButton(table, 0, 6, u"discount"_s), Qt::LeftButton);
+            auto *dialog = qobject_cast<DiscountDialog *>(env.topDialog());
+            QVERIFY(dialog);
+            dialog->discountField()->clear();
+            QTest::keyClicks(dialog->discountField(), typedDiscount);
+            QTest::keyClicks(dialog->reasonField(), u"Cliente fiel"_s);
+            QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
+            QTRY_VERIFY(!env.topDialog());
+        }
+
+        const auto shown = [table] {
+            return QStringList{cell(table, 0, 2), quantityOf(table, 0),
+                               labelText(table->cellWidget(0, 4), u"discount"_s),
+                               cell(table, 0, 5)};
+        };
+        QTRY_COMPARE(shown(), cells);
+        QCOMPARE(cell(table, 0, nameColumn), name);
+        QCOMPARE(table->item(0, nameColumn)->toolTip(), name);
+        QTRY_COMPARE(shownCut(page).join(u" | "_s), QString());
+    }
+
     void cardTapsAddMergeAndChangeTheTotals()
     {
         testing::UiTestEnvironment env;
@@ -331,7 +427,7 @@ private slots:
         QCOMPARE(cell(table, 0, 0), u"211"_s);
         QCOMPARE(cell(table, 0, 1), u"Shampoo hidratante 300 ml"_s);
         QCOMPARE(quantityOf(table, 0), u"2.0"_s);
-        QCOMPARE(cell(table, 0, 5), u"R$"_s + nbsp + u"65,00"_s);
+        QCOMPARE(cell(table, 0, 5), reais(u"65,00"_s));
         QCOMPARE(page->cart().row(1).itemType, ItemType::Service);
         QCOMPARE(labelText(page, u"subtotalAmount"_s), u"R$"_s + nbsp + u"150,00"_s);
         QCOMPARE(labelText(page, u"discountAmount"_s), u"R$"_s + nbsp + u"0,00"_s);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,6 +42,20 @@ QToolButton *iconButton(SalesGlyph glyph, QColor color, int size, const QString 
     return button;
 }
 
+// A cell widget gets its whole cell. Its column is as wide as the widget asks; the item's text
+// rectangle, where a view puts cell widgets, is narrower by the item padding and would cut it.
+class WholeCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &) const override
+    {
+        editor->setGeometry(option.rect);
+    }
+};
+
 const QColor courtesyColor(0xFFFFC107);
 const QColor discountColor(0xFF4CAF50);
 const QColor removeColor(0xFFF44336);
@@ -64,6 +79,9 @@ CartTable::CartTable(QWidget *parent)
     header->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
     header->setMinimumSectionSize(60);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setItemDelegate(new WholeCellDelegate(this));
+    // A long name ends in "…" on one line; its cell's tooltip holds it whole.
+    setWordWrap(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
@@ -81,6 +99,7 @@ CartTable::CartTable(QWidget *parent)
 void CartTable::show(const Cart &cart)
 {
     clearContents();
+    clearSpans();
     if (cart.isEmpty()) {
         showEmpty();
         return;
@@ -91,6 +110,7 @@ void CartTable::show(const Cart &cart)
         const CartRow &line = cart.row(row);
         setText(row, codeColumn, QString::number(line.itemId));
         setText(row, nameColumn, line.name);
+        item(row, nameColumn)->setToolTip(line.name);
         setText(row, priceColumn, line.priceText());
         setCellWidget(row, quantityColumn, quantityCell(cart, row));
         setCellWidget(row, discountColumn, discountCell(cart, row));
@@ -106,7 +126,10 @@ void CartTable::showEmpty()
     nothing->setObjectName(QStringLiteral("emptyCart"));
     nothing->setAlignment(Qt::AlignCenter);
     nothing->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold;"));
-    setCellWidget(1, quantityColumn, nothing);
+    // The message is wider than any one column: it spans the name column, which takes the
+    // width the others leave, and those after it, so that no column grows to hold it.
+    setSpan(1, nameColumn, 1, columnTotal - nameColumn);
+    setCellWidget(1, nameColumn, nothing);
 }
 
 QWidget *CartTable::quantityCell(const Cart &cart, int row)
