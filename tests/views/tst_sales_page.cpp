@@ -201,13 +201,16 @@ bool shownWhole(const QLabel *label)
     return label->width() >= label->sizeHint().width();
 }
 
-// What the cart shows cut once laid out: labels that do not fit, cells past the table's edge,
-// and cells other than the name narrower than their text.
+// What the cart and the right-hand side show cut once laid out: labels that do not fit, cells
+// past the table's edge, and cells other than the name narrower than their text.
 QStringList shownCut(const SalesPage *page)
 {
     QStringList cut;
     const auto *table = page->findChild<CartTable *>(u"cartTable"_s);
-    for (const QLabel *label : table->findChildren<QLabel *>()) {
+    const QList<QLabel *> labels =
+        table->findChildren<QLabel *>() +
+        page->findChild<QWidget *>(u"saleRightArea"_s)->findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
         if (label->isVisible() && !label->text().isEmpty() && !shownWhole(label))
             cut.append(label->text());
     }
@@ -399,6 +402,65 @@ private slots:
         QTRY_COMPARE(shown(), cells);
         QCOMPARE(cell(table, 0, nameColumn), name);
         QCOMPARE(table->item(0, nameColumn)->toolTip(), name);
+        QTRY_COMPARE(shownCut(page).join(u" | "_s), QString());
+    }
+
+    void theLeftAreaKeepsTwoThirdsOfTheWidthWhateverTheCart_data()
+    {
+        QTest::addColumn<QSize>("windowSize");
+        QTest::newRow("1280×800") << QSize(1280, 800);
+        QTest::newRow("1920×1080") << QSize(1920, 1080);
+    }
+
+    void theLeftAreaKeepsTwoThirdsOfTheWidthWhateverTheCart()
+    {
+        QFETCH(QSize, windowSize);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, testing::fixtureBytes(u"check_cashier.json"_s));
+        env.window->resize(windowSize);
+        auto *home = new HomePage(HomePage::newSale);
+        env.navigator().replaceAll(home);
+        auto *page = home->findChild<SalesPage *>();
+        QTRY_VERIFY(card(page, u"Corte feminino"_s));
+        const QWidget *left = page->findChild<QWidget *>(u"saleLeftArea"_s);
+        const QWidget *right = page->findChild<QWidget *>(u"saleRightArea"_s);
+        const QWidget *window = env.window.get();
+        // The left area's right edge and the first quick card, in the window.
+        const auto placement = [&] {
+            QCoreApplication::sendPostedEvents();
+            const CardItem *first = card(page, u"Corte feminino"_s);
+            return QList<int>{left->mapTo(window, QPoint(left->width(), 0)).x(),
+                              first->mapTo(window, QPoint()).x(), first->width()};
+        };
+        const auto near = [](const QList<int> &shown, const QList<int> &expected) {
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                if (qAbs(shown.at(i) - expected.at(i)) > 1)
+                    return false;
+            }
+            return true;
+        };
+
+        const QList<int> empty = placement();
+        QVERIFY2(qAbs(left->width() - 2 * right->width()) <= 2,
+                 qPrintable(u"%1 against %2"_s.arg(left->width()).arg(right->width())));
+        QTRY_COMPARE(shownCut(page).join(u" | "_s), QString());
+
+        SalesPage::addRow({u"Corte feminino"_s, Quantity::fromUnits(1),
+                           *Money::fromText(u"85.00"_s), 31, ItemType::Service, 0, Quantity(),
+                           false});
+        QVERIFY2(near(placement(), empty), "one row");
+        QTRY_COMPARE(shownCut(page).join(u" | "_s), QString());
+
+        for (int i = 0; i < 11; ++i) {
+            SalesPage::addRow({u"Máscara Reconstrução Intensiva & Brilho %1 g"_s.arg(100 + i),
+                               Quantity::fromUnits(2), *Money::fromText(u"1249.90"_s), 600 + i,
+                               ItemType::Product, 0, Quantity::fromUnits(40), false});
+        }
+        page->handleSelectedCustomer(905, u"Maria Aparecida da Conceição Albuquerque Souza"_s);
+        QCOMPARE(page->cart().rows().size(), 12);
+        QCOMPARE(labelText(page, u"totalAmount"_s), reais(u"27.582,80"_s));
+        QVERIFY2(near(placement(), empty), "twelve rows");
         QTRY_COMPARE(shownCut(page).join(u" | "_s), QString());
     }
 

@@ -40,6 +40,8 @@ QLabel *nameLabel(const char *objectName, bool bold)
 {
     auto *label = new QLabel;
     label->setObjectName(QLatin1String(objectName));
+    // A customer's full name can be wider than the third of the screen the panel has.
+    label->setWordWrap(true);
     label->setStyleSheet(bold ? QStringLiteral("font-size: 15px; font-weight: bold;")
                               : QStringLiteral("font-size: 15px;"));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

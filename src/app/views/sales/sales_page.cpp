@@ -90,8 +90,16 @@ SalesPage::SalesPage(QWidget *parent)
     body->setContentsMargins(16, 16, 16, 8);
     body->setSpacing(16);
     m_leftArea = buildLeftArea();
+    QWidget *rightArea = buildRightArea();
+    // Two thirds and one third of the width, whatever the areas hold. Counted in, their contents
+    // came first and the stretch factors shared out only what was left, so a longer total or
+    // name moved the split, and the quick cards with it, as the sale went on.
+    for (QWidget *area : {m_leftArea, rightArea}) {
+        area->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        area->setMinimumWidth(1);
+    }
     body->addWidget(m_leftArea, 2);
-    body->addWidget(buildRightArea(), 1);
+    body->addWidget(rightArea, 1);
     // The screen fills the shell's body; the cards and the table give way to a smaller window
     // instead of widening it.
     setMinimumSize(1, 1);
@@ -155,6 +163,7 @@ void SalesPage::addRowHere(const CartItem &item)
 QWidget *SalesPage::buildLeftArea()
 {
     auto *area = new QWidget;
+    area->setObjectName(QStringLiteral("saleLeftArea"));
     auto *column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(sectionGap);
@@ -185,6 +194,7 @@ QWidget *SalesPage::buildLeftArea()
 QWidget *SalesPage::buildRightArea()
 {
     auto *area = new QWidget;
+    area->setObjectName(QStringLiteral("saleRightArea"));
     auto *column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);

@@ -2,48 +2,64 @@
 
 #include "app/logic/cart.h"
 
-#include <QGridLayout>
+#include <QBoxLayout>
 #include <QLabel>
 
 namespace pdv {
 
-namespace {
-
-QLabel *addLine(QGridLayout *grid, const QString &title, const char *name, const QString &style)
+SalesTotals::Line SalesTotals::addLine(QVBoxLayout *column, const QString &title, const char *name,
+                                       const QString &style)
 {
-    const int row = grid->rowCount();
+    auto *row = new QBoxLayout(QBoxLayout::LeftToRight);
+    row->setSpacing(8);
     auto *label = new QLabel(title);
     label->setStyleSheet(style);
     auto *amount = new QLabel;
     amount->setObjectName(QLatin1String(name));
     amount->setStyleSheet(style);
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(amount, row, 1);
-    return amount;
+    row->addWidget(label);
+    row->addWidget(amount, 1);
+    column->addLayout(row);
+    return Line{row, amount, label};
 }
-
-} // namespace
 
 SalesTotals::SalesTotals(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("salesTotals"));
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(6);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
     const QString grey = QStringLiteral("color: #9e9e9e; font-size: 20px;");
-    m_subtotal = addLine(grid, QStringLiteral("SUBTOTAL"), "subtotalAmount", grey);
-    m_discount = addLine(grid, QStringLiteral("DESCONTO"), "discountAmount", grey);
-    m_total = addLine(grid, QStringLiteral("TOTAL A PAGAR"), "totalAmount",
+    m_subtotal = addLine(column, QStringLiteral("SUBTOTAL"), "subtotalAmount", grey);
+    m_discount = addLine(column, QStringLiteral("DESCONTO"), "discountAmount", grey);
+    m_total = addLine(column, QStringLiteral("TOTAL A PAGAR"), "totalAmount",
                       QStringLiteral("font-size: 30px; font-weight: bold;"));
 }
 
 void SalesTotals::show(const Cart &cart)
 {
-    m_subtotal->setText(cart.calculateTotalPrice().currencyText());
-    m_discount->setText(cart.calculateDiscount().currencyText());
-    m_total->setText(cart.calculateTotal().currencyText());
+    m_subtotal.amount->setText(cart.calculateTotalPrice().currencyText());
+    m_discount.amount->setText(cart.calculateDiscount().currencyText());
+    m_total.amount->setText(cart.calculateTotal().currencyText());
+    placeLines();
+}
+
+void SalesTotals::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeLines();
+}
+
+void SalesTotals::placeLines()
+{
+    for (const Line &line : {m_subtotal, m_discount, m_total}) {
+        const int besideWidth =
+            line.title->sizeHint().width() + line.row->spacing() + line.amount->sizeHint().width();
+        line.row->setDirection(besideWidth <= width() ? QBoxLayout::LeftToRight
+                                                      : QBoxLayout::TopToBottom);
+    }
 }
 
 } // namespace pdv

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QLabel;
+class QVBoxLayout;
 
 namespace pdv {
 
@@ -18,10 +20,26 @@ public:
 
     void show(const Cart &cart);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
-    QLabel *m_subtotal;
-    QLabel *m_discount;
-    QLabel *m_total;
+    struct Line
+    {
+        QBoxLayout *row;
+        QLabel *amount;
+        QLabel *title;
+    };
+
+    static Line addLine(QVBoxLayout *column, const QString &title, const char *name,
+                        const QString &style);
+    // Each amount beside its title where both fit the width, under it where they do not: the
+    // totals have a third of the screen, and a large total at 30 pixels is wider than that.
+    void placeLines();
+
+    Line m_subtotal;
+    Line m_discount;
+    Line m_total;
 };
 
 } // namespace pdv
