@@ -80,8 +80,10 @@ private slots:
                                  stepTimeoutMs);
         const qint64 registerId = *salesPage(counter)->openRegisterFlow()->openRegisterId();
 
-        // 34,90 in cash with 15,10 of change; 44,90 by card.
+        // 34,90 in cash with 15,10 of change, to a customer of the demo's; 44,90 by card.
         tapCard(counter, shampoo);
+        salesPage(counter)->handleSelectedCustomer(3,
+                                                   u"Luciana Conceição Ferraz de Souza Araújo"_s);
         payInCash(counter, u"5000"_s);
         startNewSale(counter);
         tapCard(counter, argan);
