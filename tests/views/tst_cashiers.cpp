@@ -300,13 +300,13 @@ private slots:
         QVERIFY(cell);
         QTRY_VERIFY(cell->isVisible());
         QCOMPARE(cell->text(), name);
-        const QString shown = cell->shownText();
+        // The cell takes its column's width once the table has laid its columns out.
         if (cut) {
-            QVERIFY2(shown.endsWith(u'…'), qPrintable(shown));
-            QVERIFY(name.startsWith(shown.chopped(1)));
+            QTRY_VERIFY2(cell->shownText().endsWith(u'…'), qPrintable(cell->shownText()));
+            QVERIFY(name.startsWith(cell->shownText().chopped(1)));
             QCOMPARE(testing::tipAt(cell), name);
         } else {
-            QCOMPARE(shown, name);
+            QTRY_COMPARE(cell->shownText(), name);
             QCOMPARE(testing::tipAt(cell), QString());
         }
     }

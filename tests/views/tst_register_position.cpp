@@ -350,7 +350,7 @@ private slots:
             auto *cell = qobject_cast<ui::ElidedLabel *>(table->cellWidget(1, column));
             QVERIFY(cell);
             QCOMPARE(cell->text(), column == SalesCashier::customerColumn ? customer : salesman);
-            QVERIFY2(cell->shownText().endsWith(u'…'), qPrintable(cell->shownText()));
+            QTRY_VERIFY2(cell->shownText().endsWith(u'…'), qPrintable(cell->shownText()));
             QCOMPARE(testing::tipAt(cell), cell->text());
         }
         for (int row = 0; row < table->rowCount(); ++row) {
