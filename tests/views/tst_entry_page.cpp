@@ -157,6 +157,29 @@ CostModal *openCostModal(testing::UiTestEnvironment &env, EntryPage *page,
     return modal;
 }
 
+// The amount dialog that the button of an empty register's entries opens, its amount field in
+// the focus; null when it does not come to that.
+ui::AlertDialog *openAmountDialog(testing::UiTestEnvironment &env, const QString &button)
+{
+    env.backend.on("POST", postPath, FakeBackend::json(201, R"({"content": true})"));
+    env.backend.on("GET", categoriesPath,
+                   FakeBackend::json(200, categoriesAnswer({named(5, u"Água e luz"_s)})));
+    openRoutes(env);
+    SignedInState::setPickupID(7);
+    SignedInState::setComplementID(8);
+    EntryPage *page = openEntries(env, entriesAnswer({}));
+    if (!page)
+        return nullptr;
+    QTest::mouseClick(action(page, button), Qt::LeftButton);
+    ui::AlertDialog *dialog = env.topDialog();
+    if (dialog == page)
+        return nullptr;
+    auto *amount = dialog->findChild<ui::MoneyField *>();
+    if (!QTest::qWaitFor([amount] { return QApplication::focusWidget() == amount; }))
+        return nullptr;
+    return dialog;
+}
+
 } // namespace
 
 class EntryPageTest : public QObject
@@ -423,19 +446,9 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, pressed);
         testing::UiTestEnvironment env;
-        env.backend.on("POST", postPath, FakeBackend::json(201, R"({"content": true})"));
-        env.backend.on("GET", categoriesPath,
-                       FakeBackend::json(200, categoriesAnswer({named(5, u"Água e luz"_s)})));
-        openRoutes(env);
-        SignedInState::setPickupID(7);
-        SignedInState::setComplementID(8);
-        EntryPage *page = openEntries(env, entriesAnswer({}));
-        QVERIFY(page);
-        QTest::mouseClick(action(page, button), Qt::LeftButton);
-        ui::AlertDialog *dialog = env.topDialog();
-        QVERIFY(dialog != page);
+        ui::AlertDialog *dialog = openAmountDialog(env, button);
+        QVERIFY(dialog);
         auto *amount = dialog->findChild<ui::MoneyField *>();
-        QTRY_COMPARE(QApplication::focusWidget(), amount);
 
         if (pressed.isEmpty())
             QTest::keyClick(amount, Qt::Key_Return);
@@ -524,18 +537,9 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, pressed);
         testing::UiTestEnvironment env;
-        env.backend.on("POST", postPath, FakeBackend::json(201, R"({"content": true})"));
-        env.backend.on("GET", categoriesPath,
-                       FakeBackend::json(200, categoriesAnswer({named(5, u"Água e luz"_s)})));
-        openRoutes(env);
-        SignedInState::setPickupID(7);
-        EntryPage *page = openEntries(env, entriesAnswer({}));
-        QVERIFY(page);
-        QTest::mouseClick(action(page, button), Qt::LeftButton);
-        ui::AlertDialog *dialog = env.topDialog();
-        QVERIFY(dialog != page);
+        ui::AlertDialog *dialog = openAmountDialog(env, button);
+        QVERIFY(dialog);
         auto *amount = dialog->findChild<ui::MoneyField *>();
-        QTRY_COMPARE(QApplication::focusWidget(), amount);
 
         QTest::keyClicks(amount, u"98765432109876543210"_s);
         QCOMPARE(amount->text(), u"9876543210987,65"_s);
