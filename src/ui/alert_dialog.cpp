@@ -1,7 +1,10 @@
 #include "alert_dialog.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -59,6 +62,29 @@ QPushButton *AlertDialog::addAction(const QString &text)
     m_actionsRow->addWidget(button);
     m_actions.append(button);
     return button;
+}
+
+void AlertDialog::setPrimaryAction(QAbstractButton *action)
+{
+    m_primary = action;
+}
+
+void AlertDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    // Reaching here, Enter was left alone by the focused widget: a line edit, a button, a tile.
+    event->accept();
+    // A push button reached with Tab, "Cancelar" say, is pressed as in any desktop dialog.
+    auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    if (focused && isAncestorOf(focused)) {
+        focused->click();
+        return;
+    }
+    if (m_primary && m_primary->isEnabled())
+        m_primary->click();
 }
 
 } // namespace pdv::ui

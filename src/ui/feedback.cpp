@@ -65,6 +65,7 @@ Overlay *Feedback::result(const QString &title, const QString &message, const QS
     card->setMinimumWidth(360);
     card->setMaximumWidth(560);
     QPushButton *close = card->addAction(button);
+    card->setPrimaryAction(close);
     Overlay *overlay = host().show(card);
     QObject::connect(close, &QPushButton::clicked, overlay, &Overlay::dismiss);
     return overlay;

@@ -83,11 +83,14 @@ void Overlay::paintEvent(QPaintEvent *)
 void Overlay::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    // A press the card's own widgets left unhandled bubbles up here.
-    if (m_card->geometry().contains(event->position().toPoint()))
-        return;
-    if (m_barrier == Barrier::ClosesOnTap)
+    // A press the card's own widgets left unhandled bubbles up here. The focus went to what
+    // takes it on a click under the press, this backdrop or a scroll area, where typing reaches
+    // no field: the card's first field takes it back.
+    const bool onCard = m_card->geometry().contains(event->position().toPoint());
+    if (!onCard && m_barrier == Barrier::ClosesOnTap)
         dismiss();
+    else
+        m_card->setFocus(Qt::MouseFocusReason);
 }
 
 void Overlay::keyPressEvent(QKeyEvent *event)
@@ -130,10 +133,7 @@ Overlay *OverlayHost::show(QWidget *card, Barrier barrier)
     overlay->raise();
     if (m_snackBar)
         m_snackBar->raise();
-    if (card->focusProxy())
-        card->setFocus();
-    else
-        overlay->setFocus();
+    card->setFocus();
     return overlay;
 }
 

@@ -47,7 +47,7 @@ OpenCashModal::OpenCashModal(CashierController::Answered answered, QWidget *pare
     openButton->setObjectName(QStringLiteral("openCashSubmit"));
     connect(cancelButton, &QPushButton::clicked, this, &OpenCashModal::cancel);
     connect(openButton, &QPushButton::clicked, this, &OpenCashModal::submit);
-    connect(m_amount, &QLineEdit::returnPressed, this, &OpenCashModal::submit);
+    setPrimaryAction(openButton);
 }
 
 ui::Overlay *OpenCashModal::open(CashierController::Answered answered)

@@ -43,7 +43,7 @@ SangriaModal::SangriaModal(qint64 categoryId, const QString &kindWord, QWidget *
     close->setObjectName(QStringLiteral("sangriaClose"));
     close->setStyleSheet(QStringLiteral("QPushButton { color: #999999; }"));
     connect(submitButton, &QPushButton::clicked, this, &SangriaModal::submit);
-    connect(m_amount, &QLineEdit::returnPressed, this, &SangriaModal::submit);
+    setPrimaryAction(submitButton);
     connect(close, &QPushButton::clicked, this, &SangriaModal::finished);
 }
 

@@ -61,6 +61,7 @@ ChangePasswordModal::ChangePasswordModal(QWidget *parent)
     QPushButton *confirmButton = addAction(QStringLiteral("Confirmar"));
     connect(cancel, &QPushButton::clicked, this, &ChangePasswordModal::finished);
     connect(confirmButton, &QPushButton::clicked, this, &ChangePasswordModal::confirm);
+    setPrimaryAction(confirmButton);
 }
 
 ui::Overlay *ChangePasswordModal::open()

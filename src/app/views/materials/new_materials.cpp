@@ -95,6 +95,7 @@ NewMaterials::NewMaterials(std::function<void()> onMaterialCreated, QWidget *par
     confirmButton->setObjectName(QStringLiteral("materialConfirm"));
     connect(cancel, &QPushButton::clicked, this, [this] { m_controller->close(); });
     connect(confirmButton, &QPushButton::clicked, this, &NewMaterials::confirm);
+    setPrimaryAction(confirmButton);
 }
 
 ui::Overlay *NewMaterials::open(std::function<void()> onMaterialCreated)

@@ -11,33 +11,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <memory>
-
 namespace pdv {
 
 namespace {
 
-// Submits its form on Return; Shift+Return still breaks the line.
+// Leaves Return to its dialog, which confirms; Shift+Return still breaks the line.
 class ReasonField : public QPlainTextEdit
 {
-public:
-    explicit ReasonField(std::function<void()> onSubmit)
-        : m_onSubmit(std::move(onSubmit))
-    {}
-
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         if (enter && !(event->modifiers() & Qt::ShiftModifier)) {
-            m_onSubmit();
+            event->ignore();
             return;
         }
         QPlainTextEdit::keyPressEvent(event);
     }
-
-private:
-    std::function<void()> m_onSubmit;
 };
 
 const QString dangerButton = QStringLiteral(
@@ -66,8 +56,7 @@ ui::Overlay *showCancelSaleDialog(std::function<void(const QString &reason)> con
     error->setStyleSheet(QStringLiteral("color: #b3261e; font-size: 12px;"));
     error->hide();
 
-    const auto confirm = std::make_shared<std::function<void()>>();
-    auto *reason = new ReasonField([confirm] { (*confirm)(); });
+    auto *reason = new ReasonField;
     reason->setObjectName(QStringLiteral("cancelReason"));
     reason->setStyleSheet(QStringLiteral("QPlainTextEdit { font-size: 16px; border: 1px solid "
                                          "#79747e; border-radius: 4px; padding: 4px; }"));
@@ -91,13 +80,14 @@ ui::Overlay *showCancelSaleDialog(std::function<void(const QString &reason)> con
         if (shown)
             shown->dismiss();
     });
-    *confirm = [confirmed = std::move(confirmed), reason, error] {
-        const QString typed = reason->toPlainText();
-        error->setVisible(typed.isEmpty());
-        if (!typed.isEmpty())
-            confirmed(typed);
-    };
-    QObject::connect(confirmButton, &QPushButton::clicked, dialog, [confirm] { (*confirm)(); });
+    QObject::connect(confirmButton, &QPushButton::clicked, dialog,
+                     [confirmed = std::move(confirmed), reason, error] {
+                         const QString typed = reason->toPlainText();
+                         error->setVisible(typed.isEmpty());
+                         if (!typed.isEmpty())
+                             confirmed(typed);
+                     });
+    dialog->setPrimaryAction(confirmButton);
     return overlay;
 }
 

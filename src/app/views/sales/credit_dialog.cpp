@@ -155,6 +155,7 @@ CreditDialog::CreditDialog(const QString &value, Callback onConfirm, QWidget *pa
     nsuGroup->addWidget(m_nsu);
     column->addLayout(nsuGroup);
     setContent(content);
+    setFocusProxy(m_nsu);
 
     m_cancel = addAction(QStringLiteral("Cancelar"));
     m_cancel->setObjectName(QStringLiteral("creditCancel"));
@@ -164,6 +165,7 @@ CreditDialog::CreditDialog(const QString &value, Callback onConfirm, QWidget *pa
     connect(m_decrease, &QAbstractButton::clicked, this, &CreditDialog::decrementParcela);
     connect(m_cancel, &QPushButton::clicked, this, &CreditDialog::finished);
     connect(m_confirm, &QPushButton::clicked, this, &CreditDialog::confirm);
+    setPrimaryAction(m_confirm);
 
     showParcels();
     fetchCredit();

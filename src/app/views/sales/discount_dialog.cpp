@@ -66,6 +66,7 @@ DiscountDialog::DiscountDialog(DiscountCallback onDiscount, RecalculationCallbac
     close->setStyleSheet(QStringLiteral("QPushButton { background: #e0e0e0; color: #1c1b1f; "
                                         "border-radius: 4px; }"));
     connect(m_apply, &QPushButton::clicked, this, &DiscountDialog::apply);
+    setPrimaryAction(m_apply);
     connect(close, &QPushButton::clicked, this, &DiscountDialog::finished);
 
     // Attached after the proposal was set; the selection made after the first frame runs it

@@ -112,7 +112,7 @@ kGModal::kGModal(double startingValue, Quantity initialQuantity, Callback onConf
                                           "border-radius: 4px; }"));
     connect(close, &QPushButton::clicked, this, &kGModal::finished);
     connect(confirm, &QPushButton::clicked, this, [this] { m_state->confirm(); });
-    connect(m_state->field, &QLineEdit::returnPressed, this, [this] { m_state->confirm(); });
+    setPrimaryAction(confirm);
 
     // After the first frame, so the first key typed replaces the proposed weight.
     QTimer::singleShot(0, m_state->field, &QLineEdit::selectAll);

@@ -102,6 +102,9 @@ SalesModal::SalesModal(Completion onComplete, const Cart &cart, qint64 salesmanI
         "padding: 8px 16px; } QPushButton:disabled { background: #bdbdbd; }"));
     connect(cancel, &QPushButton::clicked, this, &SalesModal::finished);
     connect(m_finish, &QPushButton::clicked, this, &SalesModal::finish);
+    // Enter finishes a sale that is paid, and nothing else: which method takes an amount is
+    // the operator's choice, made on the method's button.
+    setPrimaryAction(m_finish);
 
     // The whole amount due is proposed, ready to be typed over.
     connect(m_amount, &QLineEdit::textChanged, this, &SalesModal::refresh);
@@ -237,6 +240,9 @@ QCoro::Task<> SalesModal::fetchPaymentMethods()
 
 void SalesModal::showMethods()
 {
+    // Made after the rest of the window, the buttons would come last in the tab chain: from
+    // the amount, Tab goes to the methods, and Enter or Space presses the one reached.
+    QWidget *before = m_amount;
     for (qsizetype i = 0; i < m_methods.size(); ++i) {
         const Payment &method = m_methods.at(i);
         QPushButton *button = methodButtonFor(method);
@@ -244,6 +250,8 @@ void SalesModal::showMethods()
         m_methodGrid->addWidget(button, static_cast<int>(i / methodsPerRow),
                                 static_cast<int>(i % methodsPerRow), Qt::AlignHCenter);
         m_methodButtons.append(button);
+        QWidget::setTabOrder(before, button);
+        before = button;
     }
     m_methodGrid->setRowStretch(m_methodGrid->rowCount(), 1);
     refresh();

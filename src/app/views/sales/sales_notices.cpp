@@ -72,6 +72,7 @@ ui::Overlay *showRefusal(const QString &title, const QString &message)
     QPushButton *ok = filledButton(QStringLiteral("OK"), primaryButton);
     ok->setObjectName(QStringLiteral("okButton"));
     dialog->content()->layout()->addWidget(ok);
+    dialog->setPrimaryAction(ok);
     ui::Overlay *overlay = ui::OverlayHost::main()->show(dialog);
     const QPointer<ui::Overlay> shown(overlay);
     QObject::connect(ok, &QPushButton::clicked, dialog, [shown] {
