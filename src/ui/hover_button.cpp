@@ -4,6 +4,13 @@
 
 namespace pdv::ui {
 
+namespace {
+
+const QColor highlight(0xE6, 0xED, 0xEF);
+const QColor currentOutline(0x00, 0x37, 0x4B);
+
+} // namespace
+
 HoverButton::HoverButton(int cornerRadius, QWidget *parent)
     : QAbstractButton(parent)
     , m_cornerRadius(cornerRadius)
@@ -11,15 +18,24 @@ HoverButton::HoverButton(int cornerRadius, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-void HoverButton::paintEvent(QPaintEvent *)
+void HoverButton::setCurrent(bool current)
 {
-    if (!underMouse())
-        return;
+    m_current = current;
+    update();
+}
+
+void HoverButton::paintBox(const QColor &background)
+{
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xE6, 0xED, 0xEF));
-    painter.drawRoundedRect(rect(), m_cornerRadius, m_cornerRadius);
+    painter.setPen(m_current ? QPen(currentOutline, 2) : QPen(Qt::NoPen));
+    painter.setBrush(underMouse() ? highlight : background);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_cornerRadius, m_cornerRadius);
+}
+
+void HoverButton::paintEvent(QPaintEvent *)
+{
+    paintBox(Qt::transparent);
 }
 
 void HoverButton::enterEvent(QEnterEvent *event)

@@ -1,5 +1,6 @@
 #include "app/views/cashier/entry_page.h"
 #include "app/views/cashier/open_register_flow.h"
+#include "app/views/customers/modal_sales_type.h"
 #include "app/views/home_page/home_page.h"
 #include "app/views/materials/mymaterials.h"
 #include "app/views/sales/card_item.h"
@@ -19,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -38,6 +40,7 @@ const QString productsPath = u"/cms/v1/products/list"_s;
 const QString servicesPath = u"/cms/v1/services/list"_s;
 const QString checkPath = u"/cms/v1/cashiers/check_cashier"_s;
 const QString usersPath = u"/cms/v1/users/list"_s;
+const QString contactsPath = u"/cms/v1/contacts/list"_s;
 const QString methodsPath = u"/cms/v1/payment_methods/list"_s;
 const QString brandsPath = u"/cms/v1/payment_method_flags/list"_s;
 const QString salePostPath = u"/cms/v1/pos"_s;
@@ -94,6 +97,11 @@ const QJsonArray users{
     QJsonObject{{u"id"_s, 47}, {u"name"_s, u"Lúcia Helena Damasceno Brandão"_s}},
 };
 
+const QJsonArray contacts{
+    QJsonObject{{u"id"_s, 905}, {u"short_name"_s, u"Maria Aparecida dos Santos Oliveira"_s}},
+    QJsonObject{{u"id"_s, 911}, {u"short_name"_s, u"Mariângela Conceição & Filhos Ltda."_s}},
+};
+
 QJsonArray brands()
 {
     QJsonArray shown;
@@ -134,6 +142,8 @@ struct Shop
         backend.on("GET", checkPath,
                    FakeBackend::json(200, content(registerOpen ? open : QJsonValue())));
         backend.on("GET", usersPath, FakeBackend::json(200, content(users)));
+        backend.on("GET", contactsPath,
+                   FakeBackend::json(200, content(QJsonObject{{u"contacts"_s, contacts}})));
         backend.on("GET", methodsPath,
                    FakeBackend::json(
                        200, content(QJsonArray{
@@ -217,20 +227,19 @@ void typeText(const QString &text)
     }
 }
 
-// Each field clicked, then typed into, in this order.
-void fillIn(const ui::AlertDialog *dialog, const QList<std::pair<QString, QString>> &fields)
-{
-    for (const auto &[name, text] : fields) {
-        auto *field = dialog->findChild<QWidget *>(name);
-        QVERIFY2(field, qPrintable(name));
-        QTest::mouseClick(field, Qt::LeftButton);
-        typeText(text);
-    }
-}
-
 template <class T = QWidget> T *child(const QWidget *parent, const QString &name)
 {
     return parent ? parent->findChild<T *>(name) : nullptr;
+}
+
+ui::AlertDialog *tapOnPage(Shop &shop, const QString &control)
+{
+    SalesPage *page = shop.salesPage();
+    // The search cards come with the catalogue.
+    if (!page || !QTest::qWaitFor([&] { return child(page, control); }))
+        return nullptr;
+    QTest::mouseClick(child(page, control), Qt::LeftButton);
+    return shop.top();
 }
 
 CardItem *quickCard(const SalesPage *page, const QString &name)
@@ -271,6 +280,26 @@ SalesModal *openPayment(Shop &shop)
     return dialog;
 }
 
+QList<QWidget *> pickerRows(const ui::AlertDialog *picker)
+{
+    QList<QWidget *> rows;
+    for (const QString &name : {u"pickerName"_s, u"customerTile"_s, u"professionalTile"_s}) {
+        for (QWidget *row : picker->findChildren<QWidget *>(name)) {
+            if (row->isVisible())
+                rows.append(row);
+        }
+    }
+    return rows;
+}
+
+// Types what finds the results, if the picker searches, and waits for them.
+void search(ui::AlertDialog *picker, const QString &text, int results)
+{
+    if (!text.isEmpty())
+        typeText(text);
+    QTRY_COMPARE_WITH_TIMEOUT(pickerRows(picker).size(), results, 3000);
+}
+
 using Fill = std::function<void(Shop &, ui::AlertDialog *)>;
 
 // One dialog as the operator meets it.
@@ -298,6 +327,19 @@ Fill typing(const QString &text)
     };
 }
 
+// Clicks each field and types its text, in this order.
+Fill filling(const QList<std::pair<QString, QString>> &fields)
+{
+    return [fields](Shop &, ui::AlertDialog *dialog) {
+        for (const auto &[name, text] : fields) {
+            auto *field = dialog->findChild<QWidget *>(name);
+            QVERIFY2(field, qPrintable(name));
+            QTest::mouseClick(field, Qt::LeftButton);
+            typeText(text);
+        }
+    };
+}
+
 // What a primary action that asks the backend leaves behind.
 std::function<bool(Shop &)> sentTo(const QByteArray &method, const QString &path)
 {
@@ -308,6 +350,11 @@ std::function<bool(Shop &)> sentTo(const QByteArray &method, const QString &path
 
 QList<std::pair<const char *, DialogCase>> dialogCases()
 {
+    const auto tap = [](const QString &control) {
+        return [control](Shop &shop) {
+            return tapOnPage(shop, control);
+        };
+    };
     const auto rowAdded = [](Shop &shop) {
         return shop.page && !shop.page->cart().isEmpty();
     };
@@ -380,11 +427,10 @@ QList<std::pair<const char *, DialogCase>> dialogCases()
         return shop.top();
     };
     material.firstField = u"materialName"_s;
-    material.fill = [](Shop &, ui::AlertDialog *dialog) {
-        fillIn(dialog, {{u"materialName"_s, u"Luvas nitrílicas sem pó & descartáveis (c/ 100)"_s},
-                        {u"materialAvailable"_s, u"1200"_s},
-                        {u"materialMinimum"_s, u"150"_s}});
-    };
+    material.fill =
+        filling({{u"materialName"_s, u"Luvas nitrílicas sem pó & descartáveis (c/ 100)"_s},
+                 {u"materialAvailable"_s, u"1200"_s},
+                 {u"materialMinimum"_s, u"150"_s}});
     material.ran = sentTo("POST", materialsPath);
 
     DialogCase password;
@@ -399,11 +445,9 @@ QList<std::pair<const char *, DialogCase>> dialogCases()
         return shop.top();
     };
     password.firstField = u"currentPassword"_s;
-    password.fill = [](Shop &, ui::AlertDialog *dialog) {
-        fillIn(dialog, {{u"currentPassword"_s, u"Camomila&Aloe300"_s},
-                        {u"newPassword"_s, u"Açaí#Moema2026"_s},
-                        {u"confirmPassword"_s, u"Açaí#Moema2026"_s}});
-    };
+    password.fill = filling({{u"currentPassword"_s, u"Camomila&Aloe300"_s},
+                             {u"newPassword"_s, u"Açaí#Moema2026"_s},
+                             {u"confirmPassword"_s, u"Açaí#Moema2026"_s}});
     password.ran = sentTo("POST", passwordPath);
 
     DialogCase opening;
@@ -462,6 +506,53 @@ QList<std::pair<const char *, DialogCase>> dialogCases()
     cancellation.fill = typing(u"Cliente desistiu — cobrança em duplicidade"_s);
     cancellation.ran = sentTo("DELETE", cancelPath);
 
+    // The pickers: Down makes the first result current, and Enter chooses the current one.
+    const auto chooseFirst = [](const QString &text, int results) {
+        return [text, results](Shop &shop, ui::AlertDialog *picker) {
+            search(picker, text, results);
+            type(shop, Qt::Key_Down);
+        };
+    };
+    const auto noneCurrent = [](const QString &text, int results) {
+        return [text, results](Shop &, ui::AlertDialog *picker) {
+            search(picker, text, results);
+        };
+    };
+
+    DialogCase productPicker;
+    productPicker.open = tap(u"searchProducts"_s);
+    productPicker.firstField = u"pickerSearch"_s;
+    productPicker.fill = chooseFirst(u"Sham"_s, 3);
+    productPicker.ran = rowAdded;
+    productPicker.block = noneCurrent(u"Sham"_s, 3);
+
+    DialogCase servicePicker;
+    servicePicker.open = tap(u"searchServices"_s);
+    servicePicker.firstField = u"pickerSearch"_s;
+    servicePicker.fill = chooseFirst(QString(), 3);
+    servicePicker.ran = rowAdded;
+    servicePicker.block = noneCurrent(QString(), 3);
+
+    const auto professionalChosen = [](Shop &shop) {
+        return child<QLabel>(shop.page, u"professionalName"_s)->text() ==
+               users.at(0)[u"name"_s].toString();
+    };
+    DialogCase professionalPicker;
+    professionalPicker.open = tap(u"professionalBlock"_s);
+    professionalPicker.fill = chooseFirst(QString(), 3);
+    professionalPicker.ran = professionalChosen;
+    professionalPicker.block = noneCurrent(QString(), 3);
+
+    DialogCase customerPicker;
+    customerPicker.open = tap(u"customerBlock"_s);
+    customerPicker.firstField = u"customerSearch"_s;
+    customerPicker.fill = chooseFirst(u"Mari"_s, 2);
+    customerPicker.ran = [](Shop &shop) {
+        return child<QLabel>(shop.page, u"customerName"_s)->text() ==
+               contacts.at(0)[u"short_name"_s].toString();
+    };
+    customerPicker.block = noneCurrent(u"Mari"_s, 2);
+
     return {
         {"Balança", weight},
         {"Desconto", discount},
@@ -473,6 +564,10 @@ QList<std::pair<const char *, DialogCase>> dialogCases()
         {"Realizar Sangria", withdrawal},
         {"Realizado com sucesso!", success},
         {"CANCELAR VENDA", cancellation},
+        {"product picker", productPicker},
+        {"service picker", servicePicker},
+        {"professional picker", professionalPicker},
+        {"customer picker", customerPicker},
     };
 }
 
@@ -482,6 +577,15 @@ ui::AlertDialog *openCase(Shop &shop, const DialogCase &dialogCase)
     ui::AlertDialog *dialog = dialogCase.open(shop);
     QTest::qWait(50);
     return dialog;
+}
+
+// Opens the dialog and fills it in as fill says; null when either went wrong.
+ui::AlertDialog *openFilled(Shop &shop, const DialogCase &dialogCase, const Fill &fill)
+{
+    ui::AlertDialog *dialog = openCase(shop, dialogCase);
+    if (dialog)
+        fill(shop, dialog);
+    return QTest::currentTestFailed() ? nullptr : dialog;
 }
 
 // Whether the dialog that was on top is gone, or at least no longer shown.
@@ -522,11 +626,8 @@ private slots:
     {
         QFETCH(DialogCase, dialogCase);
         Shop shop(dialogCase.registerOpen);
-        const QPointer<ui::AlertDialog> dialog = openCase(shop, dialogCase);
+        const QPointer<ui::AlertDialog> dialog = openFilled(shop, dialogCase, dialogCase.fill);
         QVERIFY(dialog);
-        dialogCase.fill(shop, dialog);
-        if (QTest::currentTestFailed())
-            return;
         QVERIFY(!dialogCase.ran(shop));
         QVERIFY(!closed(dialog));
 
@@ -544,11 +645,8 @@ private slots:
     {
         QFETCH(DialogCase, dialogCase);
         Shop shop(dialogCase.registerOpen);
-        const QPointer<ui::AlertDialog> dialog = openCase(shop, dialogCase);
+        const QPointer<ui::AlertDialog> dialog = openFilled(shop, dialogCase, dialogCase.block);
         QVERIFY(dialog);
-        dialogCase.block(shop, dialog);
-        if (QTest::currentTestFailed())
-            return;
 
         type(shop, Qt::Key_Return);
         type(shop, Qt::Key_Enter);
@@ -630,6 +728,45 @@ private slots:
         QVERIFY(!shop.sent("POST", salePostPath));
         type(shop, Qt::Key_Return);
         QTRY_VERIFY(shop.sent("POST", salePostPath));
+    }
+
+    void downDownEnterChoosesTheSecondResult_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("results");
+        QTest::addColumn<QString>("chosen"); // the cart row or the name the screen shows
+        QTest::newRow("product picker")
+            << u"searchProducts"_s << u"Sham"_s << 3 << products.at(1)[u"name"_s].toString();
+        QTest::newRow("service picker")
+            << u"searchServices"_s << QString() << 3 << services.at(1)[u"name"_s].toString();
+        QTest::newRow("professional picker")
+            << u"professionalBlock"_s << QString() << 3 << users.at(1)[u"name"_s].toString();
+        QTest::newRow("customer picker")
+            << u"customerBlock"_s << u"Mari"_s << 2 << contacts.at(1)[u"short_name"_s].toString();
+    }
+
+    void downDownEnterChoosesTheSecondResult()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, typed);
+        QFETCH(int, results);
+        QFETCH(QString, chosen);
+        Shop shop;
+        const QPointer<ui::AlertDialog> picker = tapOnPage(shop, opener);
+        QVERIFY(picker);
+        search(picker, typed, results);
+
+        type(shop, Qt::Key_Down);
+        type(shop, Qt::Key_Down);
+        type(shop, Qt::Key_Return);
+        QTRY_VERIFY(closed(picker));
+        QStringList shown;
+        for (const CartRow &row : shop.page->cart().rows())
+            shown.append(row.name);
+        shown.append(child<QLabel>(shop.page, u"professionalName"_s)->text());
+        shown.append(child<QLabel>(shop.page, u"customerName"_s)->text());
+        QVERIFY2(shown.contains(chosen), qPrintable(shown.join(u" | "_s)));
     }
 
 private:

@@ -6,12 +6,12 @@
 #include "customer_search_field.h"
 #include "my_dialog.h"
 #include "ui/elided_label.h"
+#include "ui/hover_button.h"
 #include "ui/overlay_host.h"
+#include "ui/result_cursor.h"
 
-#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -24,40 +24,20 @@ const QString counterSaleName = QStringLiteral("VENDA BALCÃO");
 const QColor primaryColor = QColor::fromRgba(TarvikPDV::primaryColor);
 
 // One result: the whole box is the button that chooses the customer.
-class CustomerTile : public QAbstractButton
+class CustomerTile : public ui::HoverButton
 {
 public:
     explicit CustomerTile(QWidget *parent = nullptr)
-        : QAbstractButton(parent)
+        : ui::HoverButton(8, parent)
     {
         setObjectName(QStringLiteral("customerTile"));
-        setCursor(Qt::PointingHandCursor);
         // A button would not be narrower than its texts: the tile takes the list's width, its
         // long texts end in "…" and "Editar Cliente" stays clear of the scroll bar.
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(underMouse() ? QColor(0xFFE6EDEF) : QColor(Qt::white));
-        painter.drawRoundedRect(rect(), 8, 8);
-    }
-
-    void enterEvent(QEnterEvent *event) override
-    {
-        update();
-        QAbstractButton::enterEvent(event);
-    }
-
-    void leaveEvent(QEvent *event) override
-    {
-        update();
-        QAbstractButton::leaveEvent(event);
-    }
+    void paintEvent(QPaintEvent *) override { paintBox(Qt::white); }
 };
 
 QLabel *centredText(const QString &text, int pixelSize, const QString &name)
@@ -90,6 +70,7 @@ ModalSalesType::ModalSalesType(Callback onSelected, QWidget *parent)
     , m_searchField(new CustomerSearchField)
     , m_resultArea(new QWidget)
     , m_resultLayout(new QVBoxLayout(m_resultArea))
+    , m_cursor(new ui::ResultCursor(this))
 {
     setObjectName(QStringLiteral("modalSalesType"));
     setFixedSize(dialogWidth, dialogHeight);
@@ -131,6 +112,7 @@ ModalSalesType::ModalSalesType(Callback onSelected, QWidget *parent)
     // Nothing follows the form: the results stay as they are until the text changes.
     connect(create, &QPushButton::clicked, this, [] { MyDialog::open(); });
 
+    connect(m_searchField, &QLineEdit::textChanged, m_cursor, &ui::ResultCursor::reset);
     connect(m_searchField, &QLineEdit::textChanged, m_search, &CustomerSearch::setQuery);
     connect(m_search, &CustomerSearch::changed, this, &ModalSalesType::buildContent);
     buildContent();
@@ -151,6 +133,7 @@ void ModalSalesType::buildContent()
         delete item->widget();
         delete item;
     }
+    QList<ui::HoverButton *> tiles;
     switch (m_search->content()) {
     case CustomerSearch::Content::Prompt:
         m_resultLayout->addWidget(
@@ -161,14 +144,17 @@ void ModalSalesType::buildContent()
             centredText(CustomerSearch::noResultsText(), 16, QStringLiteral("customerNoResults")));
         break;
     case CustomerSearch::Content::Results:
-        for (const Customer &customer : m_search->results())
-            m_resultLayout->addWidget(customerTile(customer));
+        for (const Customer &customer : m_search->results()) {
+            tiles.append(customerTile(customer));
+            m_resultLayout->addWidget(tiles.constLast());
+        }
         m_resultLayout->addStretch(1);
         break;
     }
+    m_cursor->setResults(tiles);
 }
 
-QWidget *ModalSalesType::customerTile(const Customer &customer)
+ui::HoverButton *ModalSalesType::customerTile(const Customer &customer)
 {
     auto *tile = new CustomerTile;
     auto *row = new QHBoxLayout(tile);

@@ -16,11 +16,14 @@ namespace pdv {
 class CustomerSearch;
 
 namespace ui {
+class HoverButton;
 class Overlay;
+class ResultCursor;
 } // namespace ui
 
 // The customer picker: staff look a customer up, choose one, go back to a counter sale, or
-// open the customer form for a new customer or for one of the results.
+// open the customer form for a new customer or for one of the results. Up and Down from the
+// search walk the results; Enter chooses.
 class ModalSalesType : public ui::AlertDialog
 {
     Q_OBJECT
@@ -47,7 +50,7 @@ signals:
 
 private:
     void buildContent();
-    QWidget *customerTile(const Customer &customer);
+    ui::HoverButton *customerTile(const Customer &customer);
     void choose(std::optional<qint64> id, const QString &name);
 
     Callback m_onSelected;
@@ -55,6 +58,7 @@ private:
     QLineEdit *m_searchField;
     QWidget *m_resultArea;
     QVBoxLayout *m_resultLayout;
+    ui::ResultCursor *m_cursor;
 };
 
 } // namespace pdv

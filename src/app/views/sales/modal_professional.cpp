@@ -5,6 +5,7 @@
 #include "ui/hover_button.h"
 #include "ui/net_image.h"
 #include "ui/overlay_host.h"
+#include "ui/result_cursor.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -61,6 +62,7 @@ ModalProfessional::ModalProfessional(Callback onSelected, QWidget *parent)
     , m_onSelected(std::move(onSelected))
     , m_tiles(new QWidget)
     , m_flow(new ui::FlowLayout(m_tiles, tileSpacing))
+    , m_cursor(new ui::ResultCursor(this, ui::ResultCursor::Keys::AllArrows))
 {
     setObjectName(QStringLiteral("modalProfessional"));
     setFixedSize(dialogWidth, dialogHeight);
@@ -114,12 +116,15 @@ void ModalProfessional::showTiles()
 {
     // A fifth of the window less 100, but never narrower than the photo.
     const int tileWidth = std::max(window()->width() / 5 - 100, photoSize);
+    QList<ui::HoverButton *> tiles;
     for (const Professional &professional : std::as_const(m_allprofessional)) {
         auto *tile = new ProfessionalTile(professional, tileWidth, m_tiles);
         connect(tile, &QAbstractButton::clicked, this,
                 [this, professional] { choose(professional); });
         m_flow->addWidget(tile);
+        tiles.append(tile);
     }
+    m_cursor->setResults(tiles);
 }
 
 void ModalProfessional::choose(const Professional &professional)

@@ -15,10 +15,11 @@ namespace pdv {
 namespace ui {
 class FlowLayout;
 class Overlay;
+class ResultCursor;
 } // namespace ui
 
 // The dialog in which the operator chooses the professional credited with a sale, among every
-// user of the unit, whatever their profile.
+// user of the unit, whatever their profile. The arrow keys walk the tiles; Enter chooses.
 class ModalProfessional : public ui::AlertDialog
 {
     Q_OBJECT
@@ -53,6 +54,7 @@ private:
     QList<Professional> m_allprofessional;
     QWidget *m_tiles;
     ui::FlowLayout *m_flow;
+    ui::ResultCursor *m_cursor;
 };
 
 } // namespace pdv

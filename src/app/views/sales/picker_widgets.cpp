@@ -2,6 +2,7 @@
 
 #include "ui/alert_dialog.h"
 #include "ui/button_caption.h"
+#include "ui/result_cursor.h"
 #include "ui/shimmer.h"
 
 #include <QAction>
@@ -59,7 +60,7 @@ QPushButton *pickerCloseButton()
     return button;
 }
 
-QPushButton *layOutPicker(ui::AlertDialog *dialog, QLineEdit *search, QWidget *list)
+QPushButton *layOutPicker(ui::AlertDialog *dialog, QLineEdit *search, PickerListView *list)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -74,6 +75,11 @@ QPushButton *layOutPicker(ui::AlertDialog *dialog, QLineEdit *search, QWidget *l
     column->addLayout(closeRow);
     dialog->setContent(content);
     dialog->setFocusProxy(search);
+
+    auto *cursor = new ui::ResultCursor(dialog);
+    QObject::connect(search, &QLineEdit::textChanged, cursor, &ui::ResultCursor::reset);
+    QObject::connect(list, &PickerListView::bodyChanged, cursor,
+                     [cursor, list] { cursor->setResults(list->results()); });
     return close;
 }
 
@@ -199,6 +205,17 @@ void PickerListView::setBody(QWidget *body)
     }
     m_body = body;
     m_column->addWidget(m_body);
+    emit bodyChanged();
+}
+
+QList<ui::HoverButton *> PickerListView::results() const
+{
+    QList<ui::HoverButton *> cells;
+    if (m_body) {
+        for (PickerNameCell *cell : m_body->findChildren<PickerNameCell *>())
+            cells.append(cell);
+    }
+    return cells;
 }
 
 void PickerListView::showEvent(QShowEvent *event)

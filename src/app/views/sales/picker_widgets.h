@@ -3,6 +3,7 @@
 #include "app/logic/money.h"
 #include "ui/hover_button.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -23,13 +24,16 @@ class AlertDialog;
 // and price cells, their buttons and the placeholder shown while the list loads.
 namespace pdv::sales {
 
+class PickerListView;
+
 // A search field with a magnifier at its start.
 QLineEdit *pickerSearchField(const QString &hint);
 // The grey "Fechar" of a picker.
 QPushButton *pickerCloseButton();
 // A picker's content: the search field, which holds the focus, the list and "Fechar" at the
-// end, which it gives back.
-QPushButton *layOutPicker(ui::AlertDialog *dialog, QLineEdit *search, QWidget *list);
+// end, which it gives back. Up and Down from the search field walk the list's rows, and Enter
+// chooses the current one.
+QPushButton *layOutPicker(ui::AlertDialog *dialog, QLineEdit *search, PickerListView *list);
 // "Adicionar": grey while disabled.
 QPushButton *pickerAddButton();
 // The minus or plus of a quantity cell.
@@ -61,6 +65,12 @@ public:
     static constexpr int loadingMilliseconds = 1000;
 
     bool isLoading() const { return m_loading; }
+    // The name cells of the rows shown, in their order.
+    QList<ui::HoverButton *> results() const;
+
+signals:
+    // Another body is shown: new rows, or the same ones built anew.
+    void bodyChanged();
 
 protected:
     explicit PickerListView(const QString &objectName, QWidget *parent);
