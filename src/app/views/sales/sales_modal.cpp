@@ -121,7 +121,6 @@ ui::Overlay *SalesModal::open(Completion onComplete, const Cart &cart, qint64 sa
         new SalesModal(std::move(onComplete), cart, salesmanId, operatorId, cashierId, customerId);
     ui::Overlay *overlay = ui::OverlayHost::main()->show(dialog);
     connect(dialog, &SalesModal::finished, overlay, &ui::Overlay::dismiss);
-    dialog->setFocus();
     return overlay;
 }
 
