@@ -252,6 +252,9 @@ private slots:
         }
         if (target == u"edit"_s || target == u"new"_s)
             QVERIFY(qobject_cast<MyDialog *>(env.topDialog()));
+        // The details ask for the contact once; a busy machine may take a while to send it.
+        if (asksForTheContact)
+            QTRY_COMPARE(env.backend.requestsTo("GET", u"/cms/v1/contacts/905"_s).size(), 1);
         QTest::qWait(requestWindow);
         QCOMPARE(env.backend.requestsTo("GET", u"/cms/v1/contacts/905"_s).size(),
                  asksForTheContact ? 1 : 0);
