@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -427,6 +429,61 @@ private slots:
         QTest::qWait(requestWindow);
         QCOMPARE(env.topDialog(), info);
         QCOMPARE(record(info), emptyRecord);
+    }
+
+    void theRecordIsShownWholeUntilTheContentMustScroll_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("sales");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("a short record") << u"Rua A"_s << 0 << false;
+        QTest::newRow("an address on three lines")
+            << u"Rua Doutor Antônio Bento de Souza e Castro Filho, Conjunto Habitacional "
+               "Parque São José dos Campos & Jardim Satélite"_s
+            << 3 << false;
+        QTest::newRow("more sales than the dialog holds") << u"Avenida Ibirapuera"_s << 30 << true;
+    }
+
+    void theRecordIsShownWholeUntilTheContentMustScroll()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, sales);
+        QFETCH(bool, scrolls);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        env.navigator().replaceAll(new QWidget);
+        QJsonObject details = contact(905, u"Mariana Conceição Azevedo de Souza Campos"_s);
+        details.insert(u"address"_s, address);
+        details.insert(u"address_number"_s, u"1580"_s);
+        details.insert(u"city"_s,
+                       QJsonObject{{u"id"_s, 3549904}, {u"name"_s, u"São José dos Campos"_s}});
+        details.insert(u"state"_s, QJsonObject{{u"id"_s, 35}, {u"full_name"_s, u"São Paulo"_s}});
+        QJsonArray list;
+        for (int id = 1; id <= sales; ++id)
+            list.append(QJsonObject{{u"id"_s, id},
+                                    {u"total"_s, u"1234.50"_s},
+                                    {u"salesman"_s, QJsonObject{{u"name"_s, u"Juliana Prado"_s}}}});
+        details.insert(u"sales"_s, list);
+        env.backend.on("GET", u"/cms/v1/contacts/905"_s,
+                       FakeBackend::json(200, json({{u"content"_s, details}})));
+        auto *info = qobject_cast<CustomerInfo *>(CustomerInfo::open(905)->card());
+        QTRY_VERIFY(!info->customerDetails().isEmpty());
+        QTest::qWait(50);
+
+        auto *scroll = info->findChild<QScrollArea *>(u"customerInfoScroll"_s);
+        QVERIFY(scroll->viewport()->height() <= CustomerInfo::maximumContentHeight);
+        QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
+        if (scrolls)
+            return;
+        // Every line of the record is inside the part of the content one sees.
+        const QRect seen = scroll->viewport()->rect();
+        for (const QLabel *label : scroll->widget()->findChildren<QLabel *>()) {
+            const QRect at(label->mapTo(scroll->viewport(), QPoint(0, 0)), label->size());
+            QVERIFY2(seen.contains(at), qPrintable(label->text()));
+            if (label->wordWrap())
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                         qPrintable(label->text()));
+        }
     }
 
     void theLastSalesAreListedAsReceived_data()

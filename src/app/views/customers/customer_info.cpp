@@ -4,6 +4,7 @@
 #include "app/views/sales/sales_icons.h"
 #include "app/views/sales/sales_info.h"
 #include "services/api/api_service_back_office.h"
+#include "ui/fit_scroll_area.h"
 #include "ui/overlay_host.h"
 #include "ui/table_cells.h"
 
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -60,12 +60,8 @@ CustomerInfo::CustomerInfo(qint64 customerId, QWidget *parent)
     body->setLayout(m_columns);
     m_columns->setContentsMargins(0, 0, 0, 0);
     m_columns->setSpacing(24);
-    auto *scroll = new QScrollArea;
+    auto *scroll = new ui::FitScrollArea(maximumContentHeight);
     scroll->setObjectName(QStringLiteral("customerInfoScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMaximumHeight(maximumContentHeight);
     scroll->setWidget(body);
     setContent(scroll);
 
