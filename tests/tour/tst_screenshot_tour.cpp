@@ -34,6 +34,7 @@
 #include "ui/receipt_image.h"
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -348,7 +349,13 @@ private slots:
         testing::UiTestEnvironment env;
         testing::signInStore();
         SignedInState::setCashierID(317);
-        const QJsonObject sales = testing::fixture(QStringLiteral("sales.json")).object();
+        // The fixture's sales, made today, as the list's date filter says.
+        const QByteArray today = QDate::currentDate().toString(Qt::ISODate).toLatin1();
+        const QJsonObject sales =
+            QJsonDocument::fromJson(testing::fixture(QStringLiteral("sales.json"))
+                                        .toJson()
+                                        .replace("2024-03-05", today))
+                .object();
         env.backend.on("GET", QStringLiteral("/cms/v1/sales/list"),
                        FakeBackend::json(200, QJsonDocument(sales).toJson(QJsonDocument::Compact)));
         env.backend.on("GET", QStringLiteral("/cms/v1/users/list"),
@@ -368,7 +375,11 @@ private slots:
             const auto sale = std::find_if(listed.begin(), listed.end(),
                                            [&](const Sale &s) { return s.status == status; });
             QVERIFY(sale != listed.end());
-            QVERIFY(SalesInfo::open({*sale}));
+            Sale shown = *sale;
+            // Cancelled by the operator signed in here, so the details name who cancelled it.
+            if (shown.canceledById)
+                shown.canceledById = 31;
+            QVERIFY(SalesInfo::open({shown}));
             save(window, name);
             env.overlays().back();
             QTRY_VERIFY(!env.overlays().top());
