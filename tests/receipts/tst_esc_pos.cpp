@@ -119,6 +119,8 @@ private slots:
         QTest::newRow("300 bytes") << 300 << hex("2f01");
         QTest::newRow("a CF-e's 430") << 430 << hex("b101");
         QTest::newRow("short") << 10 << hex("0d00");
+        // The length field counts cn, fn and m as well: 65,532 bytes of data fill it.
+        QTest::newRow("the most the field holds") << 65532 << hex("ffff");
     }
 
     void theQrCodeCarriesItsLength()
@@ -133,6 +135,26 @@ private slots:
         const QList<PaperLine> paper = readPaper(bytes);
         QCOMPARE(paper.size(), 1);
         QCOMPARE(paper.constFirst().qrData, std::optional<QString>(data));
+    }
+
+    void aQrTextPastTheLengthFieldFailsTheLayout_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("one byte too many") << 65533;
+        // Wrapped around, the field would read 13 and the rest would print as text.
+        QTest::newRow("wraps to a short code") << 65546;
+    }
+
+    void aQrTextPastTheLengthFieldFailsTheLayout()
+    {
+        QFETCH(int, length);
+        try {
+            EscPosGenerator().qrcode(QString(length, u'7'));
+            QFAIL("the QR code was laid out");
+        } catch (const LayoutError &error) {
+            QCOMPARE(QString::fromStdString(error.what()),
+                     u"Texto do QR Code longo demais para a impressora: %1 bytes"_s.arg(length));
+        }
     }
 
     void textIsMadePrintable_data()

@@ -18,7 +18,7 @@ public:
 
     // The whole print job, laid out at once. "Data:" is the document's own emission time; printedAt
     // only stands in for a document without one. Fails with print::LayoutError for a value that is
-    // not a number or a character the printer cannot print.
+    // not a number, a character the printer cannot print or a QR text too long for it.
     QByteArray bufferDanfe(const print::FiscalReceipt &receipt,
                            QDateTime printedAt = QDateTime::currentDateTime()) const;
 

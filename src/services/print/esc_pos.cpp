@@ -19,6 +19,8 @@ constexpr int twelfths = 12;
 // A column's text ends this many dots before the column's end.
 constexpr double columnGap = 5;
 const QString unsupportedCharacter = QStringLiteral("Caractere não suportado pela impressora: ");
+// pL pH of GS ( k count cn, fn and m as well as the data.
+constexpr qsizetype qrDataLimit = 0xFFFF - 3;
 
 QByteArray bytes(std::initializer_list<int> values)
 {
@@ -177,7 +179,13 @@ QByteArray EscPosGenerator::qrcode(const QString &data)
     QByteArray out = styleChange(normalCenter);
     out += qrFunction('C', bytes({4}));
     out += qrFunction('E', bytes({'0'}));
-    out += qrFunction('P', '0' + encodeText(data));
+    const QByteArray stored = encodeText(data);
+    // Past the limit the length wraps around and the printer prints the rest as text.
+    if (stored.size() > qrDataLimit)
+        throw LayoutError(
+            QStringLiteral("Texto do QR Code longo demais para a impressora: %1 bytes")
+                .arg(stored.size()));
+    out += qrFunction('P', '0' + stored);
     out += qrFunction('R', bytes({'0'}));
     out += qrFunction('Q', bytes({'0'}));
     return out;

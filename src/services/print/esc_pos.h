@@ -81,7 +81,8 @@ public:
     QByteArray cut() const;
     // ESC @: the printer, and the generator's memory of the style, back to normal left.
     QByteArray reset();
-    // The QR code of data, centred: module size 4, error correction L.
+    // The QR code of data, centred: module size 4, error correction L. Data of more than 65,532
+    // bytes, more than the command's length field holds, fails the layout.
     QByteArray qrcode(const QString &data);
 
     // How many characters fit in a column `width` twelfths wide starting at twelfth `start`.
