@@ -1,5 +1,4 @@
 #include "app/start_up.h"
-#include "services/config/settings.h"
 #include "services/security/file_key_vault.h"
 #include "services/security/keychain_key_vault.h"
 #include "services/storage/store_layer.h"
@@ -10,23 +9,15 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include <cstdio>
-#include <exception>
-
 namespace {
 
 QCoro::Task<> startOrQuit(pdv::StartUp &startUp, pdv::security::KeyVault &keychain,
                           pdv::security::KeyVault &keyFile)
 {
-    try {
-        pdv::Settings::validate();
-        co_await startUp.run(pdv::storage::StoreLayer::instance(),
-                             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                             keychain, keyFile);
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "Tarvik PDV could not start: %s\n", error.what());
+    if (!co_await startUp.start(pdv::storage::StoreLayer::instance(),
+                                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                keychain, keyFile))
         QCoreApplication::exit(1);
-    }
 }
 
 } // namespace

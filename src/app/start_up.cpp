@@ -7,7 +7,27 @@
 #include "services/storage/storage_service.h"
 #include "services/storage/store_layer.h"
 
+#include <QMessageBox>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
 namespace pdv {
+
+namespace {
+
+void tellFailure(const std::string &failure)
+{
+    std::fprintf(stderr, "Tarvik PDV could not start: %s\n", failure.c_str());
+    // On Windows the program has no console: the box is all the person gets to see.
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Erro ao iniciar"),
+                    QStringLiteral("Não foi possível iniciar o Tarvik PDV."), QMessageBox::Ok);
+    box.setInformativeText(QString::fromStdString(failure));
+    box.exec();
+}
+
+} // namespace
 
 QCoro::Task<> StartUp::run(storage::StoreLayer &layer, QString storeDirectory,
                            security::KeyVault &credentialStore, security::KeyVault &keyFallback)
@@ -29,6 +49,22 @@ QCoro::Task<> StartUp::run(storage::StoreLayer &layer, QString storeDirectory,
     QObject::connect(m_updater.get(), &update::UpdateChecker::newerVersionAvailable, m_root.get(),
                      &TarvikPDV::showUpdateNotice);
     m_root->show();
+}
+
+QCoro::Task<bool> StartUp::start(storage::StoreLayer &layer, QString storeDirectory,
+                                 security::KeyVault &credentialStore,
+                                 security::KeyVault &keyFallback)
+{
+    std::string failure;
+    try {
+        Settings::validate();
+        co_await run(layer, std::move(storeDirectory), credentialStore, keyFallback);
+        co_return true;
+    } catch (const std::exception &error) {
+        failure = error.what();
+    }
+    tellFailure(failure);
+    co_return false;
 }
 
 } // namespace pdv

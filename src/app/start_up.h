@@ -27,6 +27,10 @@ public:
 
     QCoro::Task<> run(storage::StoreLayer &layer, QString storeDirectory,
                       security::KeyVault &credentialStore, security::KeyVault &keyFallback);
+    // The build's settings checked, then run. A failure is printed on stderr and shown in a
+    // message box, and once the person has closed the box the result is false.
+    QCoro::Task<bool> start(storage::StoreLayer &layer, QString storeDirectory,
+                            security::KeyVault &credentialStore, security::KeyVault &keyFallback);
 
     TarvikPDV *root() const { return m_root.get(); }
     update::UpdateChecker *updater() const { return m_updater.get(); }

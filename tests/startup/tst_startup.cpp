@@ -6,9 +6,12 @@
 #include "support/wait.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <qcoro/qcorotask.h>
 
 using namespace pdv;
@@ -23,7 +26,45 @@ public:
     QCoro::Task<bool> write(QByteArray) override { co_return false; }
 };
 
+// What the first message box that opens says; the box is closed as soon as it is seen, so
+// that a start-up waiting on it goes on.
+struct MessageBoxWatch
+{
+    MessageBoxWatch()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen = true;
+            icon = box->icon();
+            title = box->windowTitle();
+            text = box->text();
+            informativeText = box->informativeText();
+            box->close();
+        });
+        timer.start(10);
+    }
+
+    QTimer timer;
+    bool seen = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QString informativeText;
+};
+
+enum class FailingStep
+{
+    Settings,
+    StoreInUse,
+    FolderCannotBeMade,
+    KeyCannotBeKept,
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(FailingStep)
 
 class StartUpTest : public QObject
 {
@@ -95,6 +136,65 @@ private slots:
         QVERIFY2(failure.contains(QStringLiteral("in use by another program")),
                  qPrintable(failure));
         QVERIFY(!startUp.root());
+    }
+
+    void aFailureIsShownInAMessageBox_data()
+    {
+        QTest::addColumn<FailingStep>("step");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("a setting that is no address")
+            << FailingStep::Settings << QStringLiteral("PDV_CEP_URL must be an https:// address");
+        QTest::newRow("store in use")
+            << FailingStep::StoreInUse << QStringLiteral("in use by another program");
+        QTest::newRow("documents folder that cannot be made")
+            << FailingStep::FolderCannotBeMade << QStringLiteral("Could not create the folder");
+        QTest::newRow("key that cannot be kept")
+            << FailingStep::KeyCannotBeKept
+            << QStringLiteral("the key of the protected store values cannot be kept");
+    }
+
+    void aFailureIsShownInAMessageBox()
+    {
+        QFETCH(FailingStep, step);
+        QFETCH(QString, failure);
+        QTemporaryDir dir;
+        QString storeDirectory = dir.path();
+        QString keyPath = dir.filePath(QStringLiteral("store.key"));
+        // A plain file where a folder should be: not even root can make a folder under it.
+        const QString plainFile = dir.filePath(QStringLiteral("plain"));
+        QVERIFY(QFile(plainFile).open(QIODevice::WriteOnly));
+        storage::StoreLayer other;
+        switch (step) {
+        case FailingStep::Settings:
+            qputenv("PDV_CEP_URL", "ftp://viacep.example/ws");
+            break;
+        case FailingStep::StoreInUse:
+            other.init(dir.path());
+            other.open(QString::fromLatin1(StorageService::storeName));
+            break;
+        case FailingStep::FolderCannotBeMade:
+            storeDirectory = plainFile + QStringLiteral("/Documents");
+            break;
+        case FailingStep::KeyCannotBeKept:
+            keyPath = plainFile + QStringLiteral("/store.key");
+            break;
+        }
+
+        StartUp startUp;
+        NoCredentialStore keychain;
+        security::FileKeyVault keyFile(keyPath);
+        MessageBoxWatch watch;
+        const bool started = QCoro::waitFor(
+            startUp.start(storage::StoreLayer::instance(), storeDirectory, keychain, keyFile));
+        qunsetenv("PDV_CEP_URL");
+
+        QVERIFY(!started);
+        QVERIFY(!startUp.root());
+        QVERIFY(watch.seen);
+        QCOMPARE(watch.icon, QMessageBox::Critical);
+        QCOMPARE(watch.title, QStringLiteral("Erro ao iniciar"));
+        QCOMPARE(watch.text, QStringLiteral("Não foi possível iniciar o Tarvik PDV."));
+        QVERIFY2(watch.informativeText.contains(failure), qPrintable(watch.informativeText));
     }
 
     void speaksBrazilianPortuguese()
