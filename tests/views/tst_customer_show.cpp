@@ -120,6 +120,20 @@ QStringList saleRows(const CustomerInfo *info)
     return rows;
 }
 
+// The texts of a scrolling content that are cut or lie outside the part one sees.
+QStringList textsNotWhollySeen(const QScrollArea *scroll)
+{
+    QStringList cut;
+    const QRect seen = scroll->viewport()->rect();
+    for (const QLabel *label : scroll->widget()->findChildren<QLabel *>()) {
+        const QRect at(label->mapTo(scroll->viewport(), QPoint(0, 0)), label->size());
+        if (!seen.contains(at) ||
+            (label->wordWrap() && label->height() < label->heightForWidth(label->width())))
+            cut.append(label->text());
+    }
+    return cut;
+}
+
 const QStringList emptyRecord{u"Nome Completo: "_s, u"CPF: "_s, u"E-mail  - "_s, u"Telefone  - "_s,
                               u"Endereço -"_s};
 
@@ -468,22 +482,13 @@ private slots:
                        FakeBackend::json(200, json({{u"content"_s, details}})));
         auto *info = qobject_cast<CustomerInfo *>(CustomerInfo::open(905)->card());
         QTRY_VERIFY(!info->customerDetails().isEmpty());
-        QTest::qWait(50);
 
         auto *scroll = info->findChild<QScrollArea *>(u"customerInfoScroll"_s);
+        // The layouts settle over a few turns of the event loop once the record has come.
+        QTRY_COMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
         QVERIFY(scroll->viewport()->height() <= CustomerInfo::maximumContentHeight);
-        QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
-        if (scrolls)
-            return;
-        // Every line of the record is inside the part of the content one sees.
-        const QRect seen = scroll->viewport()->rect();
-        for (const QLabel *label : scroll->widget()->findChildren<QLabel *>()) {
-            const QRect at(label->mapTo(scroll->viewport(), QPoint(0, 0)), label->size());
-            QVERIFY2(seen.contains(at), qPrintable(label->text()));
-            if (label->wordWrap())
-                QVERIFY2(label->height() >= label->heightForWidth(label->width()),
-                         qPrintable(label->text()));
-        }
+        if (!scrolls)
+            QTRY_COMPARE(textsNotWhollySeen(scroll), QStringList());
     }
 
     void theLastSalesAreListedAsReceived_data()
