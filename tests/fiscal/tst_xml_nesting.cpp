@@ -1,17 +1,120 @@
+#include "app/models/sale.h"
+#include "services/fiscal/cfe/nfc_service.h"
+#include "services/fiscal/xml/parker_json.h"
 #include "services/fiscal/xml/xml_nesting.h"
+#include "services/print/fiscal_receipt_reader.h"
+#include "services/update/appcast.h"
 #include "support/nested_xml.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
 #include <QTest>
+
+#include <functional>
 
 using namespace pdv;
 using pdv::testing::nestedElements;
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString cfeKey = u"35261208238299000129599000040190000421123456"_s;
+
+// A reader of XML that comes from outside: a document it reads, with a place where elements can
+// be nested in, and what reading a text gives: what it read, or the reader's own failure.
+struct Reader
+{
+    // The document, with %1 where the nested elements go, inside elements this deep.
+    QString document;
+    int placeDepth;
+    std::function<QString(const QString &)> outcome;
+    // For a reader of a file: puts the text where the reader finds it.
+    std::function<bool(const QString &)> keep = {};
+
+    QString nestedTo(int depth) const { return document.arg(nestedElements(depth - placeDepth)); }
+};
+
+// The cancellation CF-e kept for sale 4821.
+bool keepCancellation(const QString &xml)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QFile file(folder + u"/cancel_sale_4821_cfe.xml"_s);
+    return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) &&
+           file.write(xml.toUtf8()) >= 0;
+}
+
+QString cancellationOutcome(const QString &)
+{
+    Sale sale;
+    sale.id = 4821;
+    sale.accessKey = cfeKey;
+    return sale.isCancelledAtSat() ? u"cancelled"_s : u"not cancelled"_s;
+}
+
+Reader readerNamed(const QString &name)
+{
+    if (name == "fiscal receipt"_L1) {
+        return {u"<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe"
+                "31261211222333000181650010000004211000048214\"><ide><nNF>421</nNF></ide>"
+                "<total><ICMSTot><vNF>10.00</vNF></ICMSTot></total></infNFe><infNFeSupl>"
+                "<qrCode>https://nfce.fazenda.mg.gov.br/qrcode</qrCode>%1</infNFeSupl></NFe>"
+                "</nfeProc>"_s,
+                3, [](const QString &xml) {
+                    const std::optional<print::FiscalReceipt> receipt =
+                        print::readFiscalReceipt(xml);
+                    return receipt ? u"NFC-e "_s + receipt->receiptNumber : u"none"_s;
+                }};
+    }
+    if (name == "SAT CF-e"_L1) {
+        return {u"<CFe><infCFe><ide><nCFe>000042</nCFe><numeroCaixa>001</numeroCaixa></ide>%1"
+                "</infCFe></CFe>"_s,
+                2, [](const QString &xml) {
+                    try {
+                        return u"CF-e "_s + NfcService::getInfo(xml).invoiceNumber.value_or(u""_s);
+                    } catch (const NfcError &error) {
+                        return QString::fromUtf8(error.what());
+                    }
+                }};
+    }
+    if (name == "order receipt"_L1) {
+        return {u"<Cupom><infCFe><total><vNF>45.0</vNF></total>%1</infCFe></Cupom>"_s, 2,
+                [](const QString &xml) {
+                    try {
+                        return u"map of "_s + parkerMap(xml).firstKey();
+                    } catch (const ParkerError &error) {
+                        return QString::fromUtf8(error.what());
+                    }
+                }};
+    }
+    if (name == "appcast"_L1) {
+        return {u"<rss xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\">"
+                "<channel><item><enclosure url=\"https://example.invalid/setup.exe\" "
+                "sparkle:version=\"1.2.3\"/></item>%1</channel></rss>"_s,
+                2, [](const QString &xml) {
+                    return update::newestAppcastVersion(xml.toUtf8()).value_or(u"none"_s);
+                }};
+    }
+    Q_ASSERT(name == "kept cancellation"_L1);
+    return {u"<CFeCanc><infCFe chCanc=\"CFe%1\">%2</infCFe></CFeCanc>"_s.arg(cfeKey, u"%1"_s), 2,
+            cancellationOutcome, keepCancellation};
+}
+
+} // namespace
 
 class XmlNestingTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void cleanupTestCase()
+    {
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    }
+
     void measuresTheDeepestElement_data()
     {
         QTest::addColumn<QString>("xml");
@@ -36,6 +139,50 @@ private slots:
         QFETCH(bool, within);
         QCOMPARE(nestsWithinBound(xml), within);
         QCOMPARE(nestsWithinBound(xml.toUtf8()), within);
+    }
+
+    void everyReaderRefusesADocumentNestedTooDeep_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QString>("outcome");
+        const QString tooDeep = u" nests deeper than %1 elements."_s.arg(maxXmlDepth);
+        const struct
+        {
+            const char *reader;
+            QString read;
+            QString refused;
+        } readers[] = {
+            {"fiscal receipt", u"NFC-e 421"_s, u"none"_s},
+            {"SAT CF-e", u"CF-e 000042"_s, u"The CF-e returned by the SAT"_s + tooDeep},
+            {"order receipt", u"map of Cupom"_s, u"The document"_s + tooDeep},
+            {"appcast", u"1.2.3"_s, u"none"_s},
+            {"kept cancellation", u"cancelled"_s, u"not cancelled"_s},
+        };
+        // 60,000 levels took a DOM seconds to build; 300,000 (2 MB) overflowed the stack.
+        for (const auto &[reader, read, refused] : readers) {
+            QTest::addRow("%s, as deep as allowed", reader) << reader << maxXmlDepth << read;
+            QTest::addRow("%s, one deeper", reader) << reader << maxXmlDepth + 1 << refused;
+            QTest::addRow("%s, 60,000 deep", reader) << reader << 60'000 << refused;
+            QTest::addRow("%s, 300,000 deep", reader) << reader << 300'000 << refused;
+        }
+    }
+
+    void everyReaderRefusesADocumentNestedTooDeep()
+    {
+        QFETCH(QString, reader);
+        QFETCH(int, depth);
+        QFETCH(QString, outcome);
+        const Reader read = readerNamed(reader);
+        const QString xml = read.nestedTo(depth);
+        QVERIFY(!read.keep || read.keep(xml));
+
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(read.outcome(xml), outcome);
+        // A DOM took 15 s to build 60,000 levels. A refusal takes milliseconds; one of 2 MB, a
+        // fifth of a second under the sanitizers.
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
     }
 };
 

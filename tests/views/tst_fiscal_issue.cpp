@@ -5,6 +5,7 @@
 #include "services/fiscal/sat/sat_service.h"
 #include "services/storage/signed_in_state.h"
 #include "support/fake_sat/fake_sat_device.h"
+#include "support/nested_xml.h"
 #include "support/signed_in_store.h"
 #include "support/ui_test_environment.h"
 
@@ -407,6 +408,8 @@ private slots:
             << u"<emit><CNPJ>"_s + testEmitterCnpj << u"<emit><CNPJ>11222333000181"_s;
         QTest::newRow("not complete") << u"</infCFe></CFe>"_s << QString();
         QTest::newRow("no emission time") << u"hEmi>"_s << u"hora>"_s;
+        QTest::newRow("nested 300,000 deep")
+            << u"</infCFe>"_s << testing::nestedElements(300'000) + u"</infCFe>"_s;
     }
 
     void aKeptCfeThatDoesNotMatchTheSaleIsNotReported()
@@ -464,11 +467,27 @@ private slots:
                 QDir(fiscalFolder()).entryList(QDir::Files).isEmpty());
     }
 
+    void theNfceRoadKeepsAndPrintsTheBackendsNfce_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("jobs");
+        const QString authorized = fixtureText(u"nfce_authorized.xml"_s);
+        QTest::newRow("authorized") << authorized << printed << 1;
+        QTest::newRow("nested 300,000 deep")
+            << QString(authorized)
+                   .replace(u"</infNFeSupl>"_s,
+                            testing::nestedElements(300'000) + u"</infNFeSupl>"_s)
+            << QStringList{u"Erro ao processar o XML do Cupom Fiscal."_s} << 0;
+    }
+
     void theNfceRoadKeepsAndPrintsTheBackendsNfce()
     {
-        signIn(unitIn(u"MG"_s, u"12345678"_s, u"AUSENTE"_s));
-        const QString xml = fixtureText(u"nfce_authorized.xml"_s);
+        QFETCH(QString, xml);
+        QFETCH(QStringList, shown);
+        QFETCH(int, jobs);
         QVERIFY(xml.contains(u"Ipê"_s));
+        signIn(unitIn(u"MG"_s, u"12345678"_s, u"AUSENTE"_s));
         m_env->backend.on("GET", salePath, FakeBackend::json(200, productSale()));
         m_env->backend.on(
             "POST", danfePath,
@@ -489,8 +508,8 @@ private slots:
         QVERIFY(requestsTo(*m_env, "PUT", reportPath).isEmpty());
         QCOMPARE(fiscalFileText(FiscalIssue::fiscalXmlFileName(4821)), xml);
         QVERIFY(!QFile::exists(fiscalFilePath(FiscalIssue::heldCfeFileName(4821))));
-        QTRY_COMPARE(snackBars(*m_env), printed);
-        QCOMPARE(QDir(m_jobs->path()).entryList(QDir::Files).size(), 1);
+        QTRY_COMPARE(snackBars(*m_env), shown);
+        QCOMPARE(QDir(m_jobs->path()).entryList(QDir::Files).size(), jobs);
     }
 
     void aSatLibraryThatCannotBeUsedIsNamed_data()

@@ -1,6 +1,7 @@
 #include "app/controllers/sales_controller.h"
 #include "services/storage/signed_in_state.h"
 #include "support/fixtures.h"
+#include "support/nested_xml.h"
 #include "support/signed_in_store.h"
 #include "support/ui_test_environment.h"
 
@@ -112,6 +113,11 @@ private slots:
                               << QStringList{u"Erro ao processar o XML do Cupom Fiscal."_s} << 0;
         QTest::newRow("not a fiscal document")
             << u"<nota/>"_s << QStringList{u"Erro ao processar o XML do Cupom Fiscal."_s} << 0;
+        QTest::newRow("an NFC-e nested 300,000 deep")
+            << fixtureText(u"nfce_authorized.xml"_s)
+                   .replace(u"</infNFeSupl>"_s,
+                            testing::nestedElements(300'000) + u"</infNFeSupl>"_s)
+            << QStringList{u"Erro ao processar o XML do Cupom Fiscal."_s} << 0;
     }
 
     void theFiscalReceiptNeedsItsAuthorizationXml()

@@ -3,6 +3,7 @@
 #include "app/models/json_reader.h"
 #include "services/api/api_service_sales.h"
 #include "services/fiscal/cfe/nfc_service.h"
+#include "services/fiscal/xml/xml_nesting.h"
 #include "services/io/io_service.h"
 #include "services/print/fiscal_receipt_reader.h"
 #include "services/storage/signed_in_state.h"
@@ -136,7 +137,7 @@ struct HeldCfe
 std::optional<HeldCfe> heldCfe(qint64 saleId, const QString &saleDocument)
 {
     const std::optional<QString> xml = IoService::read(FiscalIssue::heldCfeFileName(saleId));
-    if (!xml)
+    if (!xml || !nestsWithinBound(*xml))
         return std::nullopt;
     static const QRegularExpression accessKeyForm(u"^[0-9]{44}$"_s);
     const std::optional<print::FiscalReceipt> receipt = print::readFiscalReceipt(*xml);

@@ -1,5 +1,6 @@
 #include "sale.h"
 #include "services/fiscal/sat/sat_service.h"
+#include "services/fiscal/xml/xml_nesting.h"
 #include "services/io/io_service.h"
 #include "services/storage/signed_in_state.h"
 
@@ -27,9 +28,11 @@ QCoro::Task<> keep(QString fileName, QString content)
 }
 
 // The key a cancellation CF-e cancels ("CFe" and 44 digits); none for a document that is not
-// a whole, well-formed cancellation.
+// a whole, well-formed cancellation nested no deeper than a fiscal document may be.
 std::optional<QString> cancelledKey(const QString &xml)
 {
+    if (!nestsWithinBound(xml))
+        return std::nullopt;
     QXmlStreamReader reader(xml);
     std::optional<QString> key;
     while (!reader.atEnd()) {

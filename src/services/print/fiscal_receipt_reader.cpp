@@ -2,6 +2,7 @@
 
 #include "app/logic/money.h"
 #include "services/fiscal/decimal_text.h"
+#include "services/fiscal/xml/xml_nesting.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -48,12 +49,15 @@ struct Element
     }
 };
 
-// The document's root; none for text that is not well-formed XML or that carries a document
-// type declaration, whose entities are never expanded (nor fetched).
+// The document's root; none for text that is not well-formed XML, that nests deeper than any
+// fiscal document or that carries a document type declaration, whose entities are never
+// expanded (nor fetched).
 std::optional<Element> parsed(const QString &xml)
 {
+    // An Element is destroyed by recursion, one level of it for each level of the tree.
+    if (!nestsWithinBound(xml))
+        return std::nullopt;
     QXmlStreamReader reader(xml);
-    // An explicit stack rather than recursion: how deep a document nests is not ours to choose.
     std::vector<Element> open;
     std::optional<Element> root;
     while (!reader.atEnd()) {

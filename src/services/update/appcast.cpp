@@ -1,5 +1,7 @@
 #include "appcast.h"
 
+#include "services/fiscal/xml/xml_nesting.h"
+
 #include <QList>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -54,6 +56,8 @@ int compareVersions(const QString &a, const QString &b)
 
 std::optional<QString> newestAppcastVersion(const QByteArray &feed)
 {
+    if (!nestsWithinBound(feed))
+        return std::nullopt;
     QXmlStreamReader xml(feed);
     std::optional<QString> newest;
     QString itemVersion;

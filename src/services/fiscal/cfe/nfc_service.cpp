@@ -5,6 +5,7 @@
 #include "sat_test_environment.h"
 #include "services/config/settings.h"
 #include "services/fiscal/decimal_text.h"
+#include "services/fiscal/xml/xml_nesting.h"
 #include "services/fiscal/xml/xml_parser_service.h"
 #include "services/storage/signed_in_state.h"
 
@@ -302,6 +303,11 @@ CfeInfo NfcService::getInfo(const QString &cfe)
 {
     CfeInfo info;
     info.xml = cfe;
+    // A DOM takes time in the square of its depth to build.
+    if (!nestsWithinBound(info.xml)) {
+        throw NfcError(
+            u"The CF-e returned by the SAT nests deeper than %1 elements."_s.arg(maxXmlDepth));
+    }
     QDomDocument document;
     QString error;
     if (!document.setContent(info.xml, &error))

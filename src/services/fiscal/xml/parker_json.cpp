@@ -1,5 +1,7 @@
 #include "parker_json.h"
 
+#include "xml_nesting.h"
+
 #include <QVariantList>
 #include <QXmlStreamReader>
 
@@ -38,8 +40,10 @@ void addChild(QVariantMap &children, const QString &name, const QVariant &value)
 
 QVariantMap parkerMap(const QString &xml)
 {
+    // A map holding maps is destroyed by recursion, one level of it for each level of the map.
+    if (!nestsWithinBound(xml))
+        throw ParkerError(u"The document nests deeper than %1 elements."_s.arg(maxXmlDepth));
     QXmlStreamReader reader(xml);
-    // An explicit stack rather than recursion: how deep a document nests is not ours to choose.
     std::vector<OpenElement> open;
     QVariantMap document;
     while (!reader.atEnd()) {
