@@ -166,6 +166,48 @@ private slots:
         QCOMPARE(!SignedInState::services()->isEmpty(), newServices);
     }
 
+    void signInReadsTheAnswerInItsEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<bool>("latin1"); // the answer's bytes are ISO-8859-1, else UTF-8
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("ISO-8859-1 without charset")
+            << QByteArray("application/json") << true << true;
+        QTest::newRow("UTF-8 without charset") << QByteArray("application/json") << false << true;
+        QTest::newRow("ISO-8859-1 declared")
+            << QByteArray("application/json; charset=ISO-8859-1") << true << true;
+        QTest::newRow("UTF-8 declared")
+            << QByteArray("application/json; charset=utf-8") << false << true;
+        QTest::newRow("ISO-8859-1 declared as UTF-8")
+            << QByteArray("application/json; charset=utf-8") << true << false;
+    }
+
+    void signInReadsTheAnswerInItsEncoding()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(bool, latin1);
+        QFETCH(bool, succeeds);
+        testing::ApiTestEnvironment env;
+        earlierUser();
+        serveCatalogue(env.backend);
+        const QString name = u"Usuário José da Conceição"_s;
+        const QString text = QString::fromUtf8(signInAnswer([&name](QJsonObject &c) {
+            c = withUser(c, [&name](QJsonObject &u) { u.insert("name"_L1, name); });
+        }));
+        env.backend.on("POST", u"/auth/v1/authentications/signin"_s,
+                       {201, latin1 ? text.toLatin1() : text.toUtf8(), contentType, {}});
+
+        const auto failure = testing::failureOf(ApiService::signin(u"a@b.com"_s, u"x"_s));
+        QCOMPARE(!failure, succeeds);
+        if (!succeeds) {
+            QCOMPARE(SignedInState::authToken(), std::optional<QString>(u"old-token"_s));
+            return;
+        }
+        QCOMPARE(SignedInState::operatorName(), std::optional<QString>(name));
+        QCOMPARE(SignedInState::company()->name,
+                 std::optional<QString>(u"Studio Ipê Beleza - Pinheiros"_s));
+    }
+
     void accountErrorValues_data()
     {
         QTest::addColumn<QString>("call");

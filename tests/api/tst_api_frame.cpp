@@ -96,8 +96,10 @@ private slots:
             << latin1 << QByteArray("application/json; charset=ISO-8859-1") << u"\"Cartão\""_s;
         QTest::newRow("unknown charset falls back to ISO-8859-1")
             << latin1 << QByteArray("application/json; charset=x-unheard-of") << u"\"Cartão\""_s;
-        QTest::newRow("malformed UTF-8 without charset fails")
-            << latin1 << QByteArray("application/json") << QString();
+        QTest::newRow("not UTF-8 without charset is ISO-8859-1")
+            << latin1 << QByteArray("application/json") << u"\"Cartão\""_s;
+        QTest::newRow("not UTF-8 without content type is ISO-8859-1")
+            << latin1 << QByteArray() << u"\"Cartão\""_s;
         QTest::newRow("malformed UTF-8 declared fails")
             << latin1 << QByteArray("application/json; charset=utf-8") << QString();
     }

@@ -104,8 +104,10 @@ QString declaredText(const Answer &answer)
 {
     const std::optional<QByteArray> charset = charsetOf(answer.contentType);
     if (!charset) {
+        // JSON's own encoding first; bytes that are not UTF-8 are HTTP's default, ISO-8859-1.
         QStringDecoder utf8(QStringDecoder::Utf8);
-        return decodeStrictly(utf8, answer.body);
+        const QString text = utf8.decode(answer.body);
+        return utf8.hasError() ? QString::fromLatin1(answer.body) : text;
     }
     QStringDecoder decoder(charset->constData());
     if (!decoder.isValid())

@@ -56,7 +56,8 @@ QCoro::Task<Answer> send(Request request);
 QString pathAndQuery(const QString &path, const Query &query);
 
 // The answer's text by the charset its Content-Type names; a name Qt does not know falls back
-// to ISO-8859-1, and no charset at all means UTF-8, which JSON is. Malformed UTF-8 throws.
+// to ISO-8859-1. Without a charset the text is UTF-8, which JSON is, unless its bytes are not
+// UTF-8: then it is ISO-8859-1. Text malformed for the charset it names throws.
 QString declaredText(const Answer &answer);
 // The answer's text as UTF-8 whatever the header says. Malformed UTF-8 throws.
 QString utf8Text(const Answer &answer);
