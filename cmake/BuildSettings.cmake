@@ -1,5 +1,6 @@
-# Addresses and fiscal values that are settings of the build. Each is written into a generated
-# header and may be overridden at run time by an environment variable of the same name.
+# Addresses, fiscal values and the requests' time limit: the settings of the build. Each is written
+# into a generated header and may be overridden at run time by an environment variable of the same
+# name.
 set(PDV_BACKEND_URL "https://api.tarvik.com.br" CACHE STRING "Backend base URL")
 set(PDV_UPDATE_FEED_URL "https://updates.tarvik.com.br/tarvik/PDV/appcast.xml"
     CACHE STRING "Update feed (appcast) URL")
@@ -8,6 +9,8 @@ set(PDV_DEFAULT_IMAGE_URL "https://cdn.tarvik.com.br/images/image_default.jpg"
     CACHE STRING "Default product image URL")
 set(PDV_SOFTWARE_HOUSE_CNPJ "16716114000172"
     CACHE STRING "Software house CNPJ carried by production SAT documents (14 digits)")
+set(PDV_REQUEST_TIMEOUT_SECONDS "60"
+    CACHE STRING "Seconds a backend or postal-code request may take before it fails")
 
 foreach(url PDV_BACKEND_URL PDV_UPDATE_FEED_URL PDV_CEP_URL PDV_DEFAULT_IMAGE_URL)
     if(NOT ${url} MATCHES "^https://")
@@ -19,6 +22,12 @@ if(NOT PDV_UPDATE_FEED_URL MATCHES "/tarvik/PDV/appcast\\.xml$")
 endif()
 if(NOT PDV_SOFTWARE_HOUSE_CNPJ MATCHES "^[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]$")
     message(FATAL_ERROR "PDV_SOFTWARE_HOUSE_CNPJ must be 14 digits, got '${PDV_SOFTWARE_HOUSE_CNPJ}'")
+endif()
+# Whole seconds, no more than a timer holds in milliseconds.
+if(NOT PDV_REQUEST_TIMEOUT_SECONDS MATCHES "^[1-9][0-9]*$"
+   OR PDV_REQUEST_TIMEOUT_SECONDS GREATER 2147483)
+    message(FATAL_ERROR "PDV_REQUEST_TIMEOUT_SECONDS must be whole seconds from 1 to 2147483, "
+                        "got '${PDV_REQUEST_TIMEOUT_SECONDS}'")
 endif()
 
 configure_file(${CMAKE_SOURCE_DIR}/src/services/config/build_settings.h.in

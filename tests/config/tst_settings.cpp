@@ -47,6 +47,35 @@ private slots:
         QCOMPARE(Settings::softwareHouseCnpj(),
                  QString::fromLatin1(pdv::buildsettings::softwareHouseCnpj));
     }
+
+    void theRequestTimeoutIsWholeSeconds_data()
+    {
+        QTest::addColumn<QByteArray>("override");
+        QTest::addColumn<int>("seconds"); // 0: refused
+        QTest::newRow("the build's")
+            << QByteArray() << int(pdv::buildsettings::requestTimeoutSeconds);
+        QTest::newRow("one second") << QByteArray("1") << 1;
+        QTest::newRow("five minutes") << QByteArray("300") << 300;
+        QTest::newRow("zero") << QByteArray("0") << 0;
+        QTest::newRow("negative") << QByteArray("-5") << 0;
+        QTest::newRow("a fraction") << QByteArray("1.5") << 0;
+        QTest::newRow("a unit") << QByteArray("30s") << 0;
+        QTest::newRow("beyond what a timer holds") << QByteArray("2147484") << 0;
+    }
+
+    void theRequestTimeoutIsWholeSeconds()
+    {
+        QFETCH(QByteArray, override);
+        QFETCH(int, seconds);
+        qputenv("PDV_REQUEST_TIMEOUT_SECONDS", override);
+        if (seconds == 0) {
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, Settings::validate());
+        } else {
+            Settings::validate();
+            QCOMPARE(Settings::requestTimeout(), std::chrono::seconds(seconds));
+        }
+        qunsetenv("PDV_REQUEST_TIMEOUT_SECONDS");
+    }
 };
 
 QTEST_GUILESS_MAIN(SettingsTest)

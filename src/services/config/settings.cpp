@@ -5,6 +5,8 @@
 #include <QHostAddress>
 #include <QRegularExpression>
 
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace pdv {
@@ -35,6 +37,18 @@ void requireUrl(const char *name, const QUrl &url)
     }
 }
 
+// Whole seconds from 1 up to what a timer holds in milliseconds.
+std::optional<std::chrono::seconds> timeoutFrom(const QByteArray &text)
+{
+    static const QRegularExpression wholeSeconds(QStringLiteral("^[1-9][0-9]{0,9}$"));
+    if (!wholeSeconds.match(QString::fromLatin1(text)).hasMatch())
+        return std::nullopt;
+    const qlonglong seconds = text.toLongLong();
+    if (seconds > std::numeric_limits<int>::max() / 1000)
+        return std::nullopt;
+    return std::chrono::seconds(seconds);
+}
+
 } // namespace
 
 QUrl Settings::backendUrl()
@@ -62,6 +76,13 @@ QString Settings::softwareHouseCnpj()
     return setting("PDV_SOFTWARE_HOUSE_CNPJ", buildsettings::softwareHouseCnpj);
 }
 
+std::chrono::seconds Settings::requestTimeout()
+{
+    // validate() refuses an override that is not whole seconds before any request is made.
+    return timeoutFrom(qgetenv("PDV_REQUEST_TIMEOUT_SECONDS"))
+        .value_or(std::chrono::seconds(buildsettings::requestTimeoutSeconds));
+}
+
 QString Settings::version()
 {
     return QString::fromLatin1(buildsettings::version);
@@ -86,6 +107,12 @@ void Settings::validate()
     if (!fourteenDigits.match(softwareHouseCnpj()).hasMatch()) {
         throw std::runtime_error("PDV_SOFTWARE_HOUSE_CNPJ must be 14 digits; got '" +
                                  softwareHouseCnpj().toStdString() + "'");
+    }
+    const QByteArray timeout = qgetenv("PDV_REQUEST_TIMEOUT_SECONDS");
+    if (!timeout.isEmpty() && !timeoutFrom(timeout)) {
+        throw std::runtime_error(
+            "PDV_REQUEST_TIMEOUT_SECONDS must be whole seconds from 1 to 2147483; got '" +
+            timeout.toStdString() + "'");
     }
 }
 

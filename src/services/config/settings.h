@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
+
 namespace pdv {
 
 // The settings of the build, each overridable at run time by the environment variable of the
@@ -15,6 +17,9 @@ public:
     static QUrl cepUrl();
     static QUrl defaultImageUrl();
     static QString softwareHouseCnpj();
+    // How long a backend or postal-code request may take, from its start to the end of its
+    // answer, before it fails.
+    static std::chrono::seconds requestTimeout();
     static QString version();
 
     // Throws std::runtime_error naming the first override that is not acceptable.
