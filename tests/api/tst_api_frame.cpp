@@ -1,7 +1,10 @@
 #include "services/api/api_client.h"
 #include "services/storage/signed_in_state.h"
 #include "support/api_test_environment.h"
+#include "support/stalling_server.h"
+#include "support/wait.h"
 
+#include <QElapsedTimer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
@@ -179,6 +182,34 @@ private slots:
         const auto error = testing::failureOf(api::send({"GET", u"/x"_s, {}, std::nullopt}));
         QVERIFY(error);
         QCOMPARE(error->kind(), ApiError::Kind::Own);
+    }
+
+    void failsOnceTheTimeLimitHasPassed_data()
+    {
+        QTest::addColumn<bool>("trickles");
+        QTest::newRow("the backend never answers") << false;
+        // Bytes keep coming, but the answer never ends.
+        QTest::newRow("the answer trickles in") << true;
+    }
+
+    void failsOnceTheTimeLimitHasPassed()
+    {
+        QFETCH(bool, trickles);
+        testing::ApiTestEnvironment env;
+        testing::StallingServer server(trickles ? testing::StallingServer::Mode::Trickle
+                                                : testing::StallingServer::Mode::Silent);
+        qputenv("PDV_BACKEND_URL", server.url().toString().toUtf8());
+        testing::ApiTestEnvironment::limitRequestsTo(1);
+
+        QElapsedTimer clock;
+        clock.start();
+        const api::Request request{"POST", u"/cms/v1/cashiers"_s, {}, QByteArray("{}")};
+        const std::optional<QString> failure = testing::failureWithin(api::send(request), 10000);
+
+        QVERIFY(failure);
+        QCOMPARE(*failure, u"The backend did not answer in time."_s);
+        QVERIFY2(clock.elapsed() >= 900, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(server.connections(), 1);
     }
 
     void verifiesTheBackendCertificate()

@@ -1,7 +1,10 @@
 #include "services/cep/search_cep.h"
 #include "support/api_test_environment.h"
 #include "support/signed_in_store.h"
+#include "support/stalling_server.h"
+#include "support/wait.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -102,6 +105,32 @@ private slots:
         m_env->backend.on("GET", u"/viacep/ws/04029200/json/"_s, FakeBackend::json(200, found));
         QVERIFY(outcomeOf(u"04029-200"_s).startsWith(u"{"_s));
         QCOMPARE(m_env->backend.lastRequest().path, u"/viacep/ws/04029200/json/"_s);
+    }
+
+    void failsOnceTheTimeLimitHasPassed_data()
+    {
+        QTest::addColumn<bool>("trickles");
+        QTest::newRow("the service never answers") << false;
+        QTest::newRow("the answer trickles in") << true;
+    }
+
+    void failsOnceTheTimeLimitHasPassed()
+    {
+        QFETCH(bool, trickles);
+        testing::StallingServer server(trickles ? testing::StallingServer::Mode::Trickle
+                                                : testing::StallingServer::Mode::Silent);
+        qputenv("PDV_CEP_URL", server.url().toString().toUtf8());
+        testing::ApiTestEnvironment::limitRequestsTo(1);
+
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<QString> failure =
+            testing::failureWithin(buscarCep(u"01310-100"_s), 10000);
+
+        QVERIFY(failure);
+        QCOMPARE(*failure, u"Erro ao buscar CEP"_s);
+        QVERIFY2(clock.elapsed() >= 900, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(server.connections(), 1);
     }
 
     void sendsNothingForAnythingButAPostalCode_data()

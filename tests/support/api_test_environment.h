@@ -26,6 +26,13 @@ public:
     {
         qunsetenv("PDV_BACKEND_URL");
         qunsetenv("PDV_DEFAULT_IMAGE_URL");
+        qunsetenv("PDV_REQUEST_TIMEOUT_SECONDS");
+    }
+
+    // Lets each request of the test take this long at most, in place of the build's limit.
+    static void limitRequestsTo(int seconds)
+    {
+        qputenv("PDV_REQUEST_TIMEOUT_SECONDS", QByteArray::number(seconds));
     }
 
     FakeBackend backend;

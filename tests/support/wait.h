@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QTest>
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <memory>
+#include <optional>
 
 namespace pdv::testing {
 
@@ -20,6 +23,26 @@ inline QString failureOf(QCoro::Task<> task)
         co_return QString();
     };
     return QCoro::waitFor(caught(std::move(task)));
+}
+
+// The same for a task that may never end: nothing when it has not ended within milliseconds.
+// It runs on after that, its outcome to no one.
+template <class T> std::optional<QString> failureWithin(QCoro::Task<T> task, int milliseconds)
+{
+    auto outcome = std::make_shared<std::optional<QString>>();
+    auto run = [](QCoro::Task<T> inner,
+                  std::shared_ptr<std::optional<QString>> into) -> QCoro::Task<> {
+        try {
+            co_await inner;
+            *into = QString();
+        } catch (const std::exception &error) {
+            *into = QString::fromUtf8(error.what());
+        }
+    };
+    run(std::move(task), outcome);
+    if (!QTest::qWaitFor([&outcome] { return outcome->has_value(); }, milliseconds))
+        return std::nullopt;
+    return *outcome;
 }
 
 } // namespace pdv::testing

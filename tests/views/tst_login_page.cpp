@@ -8,6 +8,7 @@
 #include "services/storage/signed_in_state.h"
 #include "support/optional_values.h"
 #include "support/sign_in_answers.h"
+#include "support/stalling_server.h"
 #include "support/ui_test_environment.h"
 
 #include <QJsonArray>
@@ -357,14 +358,17 @@ void LoginPageTest::failedSignInShowsLoginInvalid_data()
     QTest::addColumn<int>("signInStatus");
     QTest::addColumn<QByteArray>("signInAnswer");
     QTest::addColumn<bool>("productsLoad");
+    QTest::addColumn<bool>("answered"); // false: the backend takes the request and says nothing
 
     const QByteArray refusal = R"({"messages": "E-mail ou senha incorretos"})";
-    QTest::newRow("wrong password") << typedEmail << u"errada"_s << 401 << refusal << true;
-    QTest::newRow("empty fields") << QString() << QString() << 401 << refusal << true;
+    QTest::newRow("wrong password") << typedEmail << u"errada"_s << 401 << refusal << true << true;
+    QTest::newRow("empty fields") << QString() << QString() << 401 << refusal << true << true;
     QTest::newRow("answer without units")
-        << typedEmail << typedPassword << 201 << signInWithoutUnitList() << true;
+        << typedEmail << typedPassword << 201 << signInWithoutUnitList() << true << true;
     QTest::newRow("product list fails to load")
-        << typedEmail << typedPassword << 201 << testing::signInAnswer(1) << false;
+        << typedEmail << typedPassword << 201 << testing::signInAnswer(1) << false << true;
+    QTest::newRow("no answer in time")
+        << typedEmail << typedPassword << 201 << testing::signInAnswer(1) << true << false;
 }
 
 void LoginPageTest::failedSignInShowsLoginInvalid()
@@ -374,12 +378,18 @@ void LoginPageTest::failedSignInShowsLoginInvalid()
     QFETCH(int, signInStatus);
     QFETCH(QByteArray, signInAnswer);
     QFETCH(bool, productsLoad);
+    QFETCH(bool, answered);
     UiTestEnvironment env;
     testing::serveSignIn(env.backend, 1);
     env.backend.on("POST", signInPath, FakeBackend::json(signInStatus, signInAnswer));
     if (!productsLoad)
         env.backend.on("GET", u"/cms/v1/products/list"_s,
                        FakeBackend::json(500, R"({"messages": "erro interno"})"));
+    testing::StallingServer silent;
+    if (!answered) {
+        qputenv("PDV_BACKEND_URL", silent.url().toString().toUtf8());
+        UiTestEnvironment::limitRequestsTo(1);
+    }
     LoginPage *page = typeIn(env, email, password);
 
     QTest::mouseClick(page->submitButton(), Qt::LeftButton);
@@ -396,12 +406,21 @@ void LoginPageTest::failedSignInShowsLoginInvalid()
     QTRY_VERIFY(page->submitButton()->isEnabled());
     verifyReadyToSignIn(page);
     QCOMPARE(env.page<LoginPage>(), page);
-    const QList<FakeBackend::Request> signIns = requestsTo(env, signInPath);
-    QCOMPARE(signIns.size(), 1);
-    QCOMPARE(bodyOf(signIns.first()), signInBody(email, password));
+    if (answered) {
+        const QList<FakeBackend::Request> signIns = requestsTo(env, signInPath);
+        QCOMPARE(signIns.size(), 1);
+        QCOMPARE(bodyOf(signIns.first()), signInBody(email, password));
+    } else {
+        QCOMPARE(silent.connections(), 1);
+    }
 
     QTest::mouseClick(actions.first(), Qt::LeftButton);
     QVERIFY(env.overlays().overlays().isEmpty());
+    // The button takes a new sign-in.
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton);
+    QVERIFY(page->submitButton()->spinner());
+    QTRY_COMPARE(env.topDialogTitle(), u"Login inválido"_s);
+    QTRY_VERIFY(page->submitButton()->isEnabled());
 }
 
 void LoginPageTest::enterSignsInFromSenhaOnly_data()

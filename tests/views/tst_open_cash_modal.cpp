@@ -6,6 +6,7 @@
 #include "support/fixtures.h"
 #include "support/optional_values.h"
 #include "support/signed_in_store.h"
+#include "support/stalling_server.h"
 #include "support/ui_test_environment.h"
 #include "ui/money_field.h"
 
@@ -257,6 +258,7 @@ private slots:
         QTest::newRow("server error") << 500;
         // Only 201 opens a register.
         QTest::newRow("200") << 200;
+        QTest::newRow("no answer in time") << 0;
     }
 
     void aFailedOpeningShowsTheErrorAndChangesNothing()
@@ -269,12 +271,18 @@ private slots:
         OpenCashModal *modal = openedByCheck(env, screen);
         QVERIFY(modal);
         QTest::keyClicks(modal->amountField(), u"5000"_s);
+        // Without an answer in time: the backend takes the opening and says nothing.
+        testing::StallingServer silent;
+        if (status == 0) {
+            qputenv("PDV_BACKEND_URL", silent.url().toString().toUtf8());
+            testing::UiTestEnvironment::limitRequestsTo(1);
+        }
 
         QTest::mouseClick(action(modal, u"Abrir"_s), Qt::LeftButton);
         QTRY_COMPARE(env.topDialogTitle(), u"Erro"_s);
         QCOMPARE(env.topDialogMessage(), u"Não foi possivel abrir o caixa! Tente novamente!"_s);
         QCOMPARE(actionTexts(env.topDialog()), QStringList{u"Fechar"_s});
-        QCOMPARE(openings(env.backend).size(), 1);
+        QCOMPARE(openings(env.backend).size() + silent.connections(), 1);
 
         QTest::mouseClick(action(env.topDialog(), u"Fechar"_s), Qt::LeftButton);
         QVERIFY(env.overlays().overlays().isEmpty());

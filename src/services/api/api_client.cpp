@@ -2,6 +2,7 @@
 
 #include "app/models/json_reader.h"
 #include "services/config/settings.h"
+#include "services/network/request_timeout.h"
 #include "services/storage/signed_in_state.h"
 
 #include <QJsonDocument>
@@ -86,12 +87,16 @@ QCoro::Task<Answer> send(Request request)
         networkRequest.setRawHeader("Content-Type", "application/json; charset=utf-8");
 
     // A client of the call's own: nothing of one call survives into the next.
-    auto network = std::make_unique<QNetworkAccessManager>();
+    std::unique_ptr<QNetworkAccessManager, DeleteLater> network(new QNetworkAccessManager);
     network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    std::unique_ptr<QNetworkReply> reply(network->sendCustomRequest(
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(network->sendCustomRequest(
         networkRequest, request.method, request.body.value_or(QByteArray())));
+    limitRequestDuration(reply.get());
     co_await reply.get();
 
+    // An answer cut off by the time limit may have its status already: it is no answer.
+    if (requestTimedOut(reply.get()))
+        throw ApiError::own(QStringLiteral("The backend did not answer in time."));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         throw ApiError::own(

@@ -47,8 +47,8 @@ QCoro::Task<Headers> authHeader();
 // a braced list of pairs inside one.
 //
 // Sends the request on a client of its own and gives the answer whatever its status. A
-// request that got no answer (no connection, a broken one) throws ApiError of its own kind.
-// Redirects are not followed.
+// request that got no answer (no connection, a broken one, an answer not ended within
+// Settings::requestTimeout) throws ApiError of its own kind. Redirects are not followed.
 QCoro::Task<Answer> send(Request request);
 
 // The path and the query, each value percent-encoded on its own so that no text can add a

@@ -1,6 +1,7 @@
 #include "search_cep.h"
 
 #include "services/config/settings.h"
+#include "services/network/request_timeout.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -15,8 +16,6 @@
 namespace pdv {
 
 namespace {
-
-constexpr int transferTimeoutMilliseconds = 15000;
 
 const char *const lookupFailed = "Erro ao buscar CEP";
 
@@ -55,12 +54,14 @@ QCoro::Task<std::optional<QJsonObject>> buscarCep(QString cep)
 
     // A request of its own: the backend's headers and token never reach the public service.
     QNetworkRequest request(url);
-    request.setTransferTimeout(transferTimeoutMilliseconds);
-    auto network = std::make_unique<QNetworkAccessManager>();
+    std::unique_ptr<QNetworkAccessManager, DeleteLater> network(new QNetworkAccessManager);
     network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    std::unique_ptr<QNetworkReply> reply(network->get(request));
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(network->get(request));
+    limitRequestDuration(reply.get());
     co_await reply.get();
 
+    if (requestTimedOut(reply.get()))
+        throw CepError(lookupFailed);
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
         throw CepError(lookupFailed);
     QJsonParseError parseError{};

@@ -20,7 +20,8 @@ public:
 // the backend's headers. The code is its 8 digits, or the same written "#####-###"; any other
 // text throws CepError without a request. Completes with the service's answer, or with nothing
 // when the service does not know the code ("erro" in its answer). A status other than 200, no
-// answer at all or an answer that is not a JSON object throws CepError("Erro ao buscar CEP").
+// answer at all, an answer not ended within Settings::requestTimeout or one that is not a JSON
+// object throws CepError("Erro ao buscar CEP").
 QCoro::Task<std::optional<QJsonObject>> buscarCep(QString cep);
 
 } // namespace pdv
