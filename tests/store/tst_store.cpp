@@ -9,9 +9,12 @@
 #include <QTest>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 
 using namespace pdv::storage;
+
+Q_DECLARE_METATYPE(pdv::storage::StoreValue)
 
 namespace {
 
@@ -249,6 +252,40 @@ private slots:
         store.put(QStringLiteral("k"), StoreValue(1));
         QVERIFY(!putNow(store, QStringLiteral("k"), StoreRecord::of(Unregistered{})));
         QCOMPARE(integerAt(store, "k"), 1);
+    }
+
+    // Integers travel as doubles: near 2^63 they round up to a number no integer can hold.
+    void refusesIntegersItCouldNotReadBack_data()
+    {
+        QTest::addColumn<StoreValue>("written");
+        // Null: refused at put.
+        QTest::addColumn<StoreValue>("readBack");
+        constexpr qint64 max = std::numeric_limits<qint64>::max();
+        constexpr qint64 min = std::numeric_limits<qint64>::min();
+        QTest::newRow("2^63-513 rounds down to 2^63-1024")
+            << StoreValue(max - 512) << StoreValue(max - 1023);
+        QTest::newRow("2^63-512 would round up to 2^63") << StoreValue(max - 511) << StoreValue();
+        QTest::newRow("2^63-1") << StoreValue(max) << StoreValue();
+        QTest::newRow("-2^63 is exact") << StoreValue(min) << StoreValue(min);
+        QTest::newRow("-2^63+1 rounds to -2^63") << StoreValue(min + 1) << StoreValue(min);
+        QTest::newRow("integer list holding 2^63-1")
+            << StoreValue(QList<qint64>{1, max}) << StoreValue();
+        QTest::newRow("date-time at 2^63-1 ms")
+            << StoreValue(QDateTime::fromMSecsSinceEpoch(max, Qt::UTC)) << StoreValue();
+    }
+
+    void refusesIntegersItCouldNotReadBack()
+    {
+        QFETCH(StoreValue, written);
+        QFETCH(StoreValue, readBack);
+        const bool refused = readBack.isNull();
+        Store &store = openStore();
+        store.put(QStringLiteral("k"), StoreValue(1));
+        QCOMPARE(putNow(store, QStringLiteral("k"), written), !refused);
+        QCOMPARE(store.value(QStringLiteral("k")), refused ? StoreValue(1) : written);
+        reopen();
+        Store &again = openStore();
+        QCOMPARE(again.value(QStringLiteral("k")), refused ? StoreValue(1) : readBack);
     }
 
     void revertsAFailedWriteAndCutsItsBytes_data()

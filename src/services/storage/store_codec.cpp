@@ -86,6 +86,17 @@ public:
         m_out.append(raw, 8);
     }
 
+    // Integers travel as doubles. One that rounds up to 2^63 would be refused when read back
+    // and keep the whole file from opening, so it is refused here.
+    void integer(qint64 value)
+    {
+        const double rounded = double(value);
+        if (rounded >= int64Limit)
+            throw StoreError(
+                QStringLiteral("The integer %1 is too large for the store.").arg(value));
+        number(rounded);
+    }
+
     void count(qsizetype size)
     {
         if (size < 0 || quint64(size) > 0xFFFFFFFFu)
@@ -103,7 +114,7 @@ public:
     void dateTime(const QDateTime &value)
     {
         byte(DateTimeType);
-        number(double(value.toMSecsSinceEpoch()));
+        integer(value.toMSecsSinceEpoch());
         byte(value.timeSpec() == Qt::UTC ? 1 : 0);
     }
 
@@ -119,7 +130,7 @@ private:
     void write(qint64 v, int)
     {
         byte(IntegerType);
-        number(double(v));
+        integer(v);
     }
     void write(double v, int)
     {
@@ -147,7 +158,7 @@ private:
         byte(IntegerListType);
         count(v.size());
         for (qint64 element : v)
-            number(double(element));
+            integer(element);
     }
     void write(const QList<double> &v, int)
     {

@@ -40,7 +40,8 @@ public:
         : m_registry(registry)
     {}
 
-    // Throws StoreError for a value of a kind the store cannot write or a key that is too long.
+    // Throws StoreError for a value of a kind the store cannot write, an integer it could not
+    // read back, or a key that is too long.
     QByteArray encodeFrame(const StoreKey &key, const std::optional<StoreValue> &value) const;
 
     // The length of the good frame at offset, or 0 when the frame there is bad: fewer than 4
