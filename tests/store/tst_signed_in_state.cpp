@@ -6,11 +6,14 @@
 #include "support/fixtures.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace pdv;
+
+Q_DECLARE_METATYPE(QJsonValue)
 
 namespace {
 
@@ -108,6 +111,61 @@ private slots:
             QCOMPARE(*SignedInState::companies(), content.value("companies").toArray());
             openStore(); // and once more after a reopen
         }
+    }
+
+    // The backend may send a credential as a number or any other JSON kind.
+    void sealsASecretOfEveryKindAndReadsItBackAsItCame_data()
+    {
+        QTest::addColumn<QJsonValue>("secret");
+        QTest::newRow("text") << QJsonValue(QStringLiteral("87654321"));
+        QTest::newRow("integer") << QJsonValue(87654321);
+        QTest::newRow("integer above 2^53") << QJsonValue(qint64(9007199254740993));
+        QTest::newRow("real") << QJsonValue(8765.4321);
+        QTest::newRow("boolean") << QJsonValue(false);
+        QTest::newRow("list") << QJsonValue(QJsonArray{8765, QStringLiteral("4321"), true});
+        QTest::newRow("map") << QJsonValue(QJsonObject{{"code", 87654321}});
+    }
+
+    void sealsASecretOfEveryKindAndReadsItBackAsItCame()
+    {
+        QFETCH(QJsonValue, secret);
+        const QJsonArray units{
+            QJsonObject{{"id", 12}, {"sat_activation_code", secret}, {"csc_token", secret}}};
+        SignedInState::setCompanies(units);
+
+        for (int run = 0; run < 2; ++run) {
+            QCOMPARE(*SignedInState::companies(), units);
+            // An integer stays an integer, a real a real.
+            QCOMPARE(SignedInState::companies()->at(0)["csc_token"].toVariant().typeId(),
+                     secret.toVariant().typeId());
+            openStore();
+        }
+        // Only a sealed value becomes unreadable without its key.
+        storage::StoreLayer::instance().reset();
+        security::ValueSealer::instance().setKey(security::ValueSealer::newKey());
+        openStore();
+        QCOMPARE(*SignedInState::companies(), (QJsonArray{QJsonObject{{"id", 12}}}));
+    }
+
+    // Secrets as earlier versions kept them: a text sealed as its bytes, any other kind in clear.
+    void readsTheSecretsOfAnEarlierStore()
+    {
+        using storage::StoreMap;
+        using storage::StoreValue;
+        const QString csc = QStringLiteral("8D2E6F10-3A7C-4B95-B0E4-71C9A5D2F386");
+        StorageService::storage().put(
+            QStringLiteral("companies"),
+            storage::StoreList{
+                StoreMap{{QStringLiteral("id"), 12},
+                         {QStringLiteral("csc_token"), security::ValueSealer::instance().seal(csc)},
+                         {QStringLiteral("sat_activation_code"), 87654321},
+                         {QStringLiteral("sat_sign_ac"), StoreValue()}}});
+        openStore();
+        QCOMPARE(*SignedInState::companies(),
+                 (QJsonArray{QJsonObject{{"id", 12},
+                                         {"csc_token", csc},
+                                         {"sat_activation_code", 87654321},
+                                         {"sat_sign_ac", QJsonValue::Null}}}));
     }
 
     void aLostKeyLeavesSecretsAbsentAndTheStoreOpen()

@@ -3,6 +3,7 @@
 #include "services/security/value_sealer.h"
 #include "storage_service.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace pdv {
@@ -52,6 +53,35 @@ std::optional<QString> openSealed(const StoreValue &value)
 {
     const QByteArray *sealed = value.get<QByteArray>();
     return sealed ? security::ValueSealer::instance().open(*sealed) : std::nullopt;
+}
+
+// A secret of a unit map is sealed whatever its JSON kind. A text is sealed as its own bytes;
+// any other kind as its JSON inside a list, so that it is told from a text on reading and
+// comes back as the kind it was sent in.
+StoreValue sealedSecret(const QJsonValue &secret)
+{
+    const security::ValueSealer &sealer = security::ValueSealer::instance();
+    if (secret.isString())
+        return sealer.seal(secret.toString());
+    const QByteArray json = QJsonDocument(QJsonArray{secret}).toJson(QJsonDocument::Compact);
+    return StoreList{sealer.seal(QString::fromUtf8(json))};
+}
+
+// The secret as it was sent, or nothing when it can no longer be opened. A secret that is
+// neither form was kept in clear by an earlier version and reads as it is.
+std::optional<QJsonValue> openedSecret(const StoreValue &stored)
+{
+    if (stored.is<QByteArray>()) {
+        const std::optional<QString> text = openSealed(stored);
+        return text ? std::optional<QJsonValue>(*text) : std::nullopt;
+    }
+    const StoreList *list = stored.get<StoreList>();
+    if (!list || list->size() != 1 || !list->front().is<QByteArray>())
+        return stored.toJson();
+    const std::optional<QString> json = openSealed(list->front());
+    const QJsonArray wrapped =
+        json ? QJsonDocument::fromJson(json->toUtf8()).array() : QJsonArray();
+    return wrapped.size() == 1 ? std::optional<QJsonValue>(wrapped.first()) : std::nullopt;
 }
 
 template <class Model> std::optional<QList<Model>> records(const char *key)
@@ -132,10 +162,10 @@ std::optional<QJsonArray> SignedInState::companies()
             const QString *key = entry.key.get<QString>();
             if (!key)
                 continue;
-            if (!entry.value.is<QByteArray>() || !unitSecrets.contains(*key))
+            if (!unitSecrets.contains(*key))
                 object.insert(*key, entry.value.toJson());
-            else if (const std::optional<QString> clear = openSealed(entry.value))
-                object.insert(*key, *clear);
+            else if (const std::optional<QJsonValue> secret = openedSecret(entry.value))
+                object.insert(*key, *secret);
         }
         result.append(object);
     }
@@ -155,10 +185,9 @@ void SignedInState::setCompanies(const std::optional<QJsonArray> &companies)
         const QJsonObject object = unit.toObject();
         StoreMap entries;
         for (auto it = object.begin(); it != object.end(); ++it) {
-            const bool secret = unitSecrets.contains(it.key()) && it.value().isString();
-            entries.push_back({it.key(), secret ? StoreValue(security::ValueSealer::instance().seal(
-                                                      it.value().toString()))
-                                                : StoreValue::fromJson(it.value())});
+            const bool secret = unitSecrets.contains(it.key()) && !it.value().isNull();
+            entries.push_back(
+                {it.key(), secret ? sealedSecret(it.value()) : StoreValue::fromJson(it.value())});
         }
         units.push_back(std::move(entries));
     }

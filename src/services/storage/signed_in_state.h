@@ -18,8 +18,9 @@ namespace pdv {
 // empty.
 //
 // The sign-in token, and the SAT activation code, the SAT signature and the CSC token of every
-// unit, are sealed on their way to the store file and opened when read; a sealed value that
-// can no longer be opened (its key was lost) reads as absent.
+// unit (whatever JSON kind the backend sent them in), are sealed on their way to the store file
+// and opened when read; a sealed value that can no longer be opened (its key was lost) reads as
+// absent.
 class SignedInState
 {
 public:
