@@ -1,5 +1,6 @@
 #include "services/storage/store_error.h"
 #include "services/storage/store_layer.h"
+#include "support/file_size_limit.h"
 #include "support/test_records.h"
 
 #include <QFile>
@@ -8,11 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <limits>
-#include <sys/resource.h>
 
 using namespace pdv::storage;
+using pdv::testing::FileSizeLimit;
 
 Q_DECLARE_METATYPE(pdv::storage::StoreValue)
 
@@ -55,30 +55,6 @@ qint64 integerAt(const Store &store, const QString &key)
     const qint64 *integer = value.get<qint64>();
     return integer ? *integer : -1;
 }
-
-// Keeps the file size limit below what a write needs for as long as it lives, so that writes
-// fail part-way as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int);
-};
 
 } // namespace
 
