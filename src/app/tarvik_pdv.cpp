@@ -1,6 +1,7 @@
 #include "tarvik_pdv.h"
 
 #include "app/routes/app_pages.h"
+#include "services/storage/disk_write_failures.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 
@@ -81,6 +82,8 @@ TarvikPDV::TarvikPDV(QWidget *parent)
     layout->addWidget(m_routes, 1);
 
     m_navigator->push(AppPages::find(QString::fromLatin1(AppPages::initialRoute))->page());
+    connect(&DiskWriteFailures::instance(), &DiskWriteFailures::failed, this,
+            &TarvikPDV::tellDiskWriteFailure);
 }
 
 void TarvikPDV::showUpdateNotice(const QString &version)
@@ -88,6 +91,16 @@ void TarvikPDV::showUpdateNotice(const QString &version)
     m_noticeText->setText(
         QStringLiteral("Uma nova versão do Tarvik PDV (%1) está disponível.").arg(version));
     m_notice->show();
+}
+
+void TarvikPDV::tellDiskWriteFailure()
+{
+    // The writes of one step fail together: the person is told once.
+    const QString text = QString::fromUtf8(diskWriteFailure);
+    const QLabel *shown = m_overlays->snackBar();
+    if ((shown && shown->text() == text) || m_overlays->pendingSnackBars().contains(text))
+        return;
+    m_overlays->showSnackBar(text);
 }
 
 } // namespace pdv

@@ -37,8 +37,13 @@ public:
     ui::Navigator *navigator() const { return m_navigator; }
     ui::OverlayHost *overlays() const { return m_overlays; }
 
+    static constexpr const char *diskWriteFailure =
+        "Não foi possível gravar no disco deste computador.";
+
     // A small notice above the pages that does not stop the user.
     void showUpdateNotice(const QString &version);
+    // A snack bar saying that the disk did not take a write of the signed-in state.
+    void tellDiskWriteFailure();
     QWidget *updateNotice() const { return m_notice; }
 
 private:

@@ -6,11 +6,15 @@
 #include "app/widgets/velmiran_submit_button.h"
 #include "app/widgets/velmiran_text_form_field.h"
 #include "services/storage/signed_in_state.h"
+#include "services/storage/storage_service.h"
+#include "support/file_size_limit.h"
 #include "support/optional_values.h"
 #include "support/sign_in_answers.h"
+#include "support/signed_in_store.h"
 #include "support/stalling_server.h"
 #include "support/ui_test_environment.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +24,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 using namespace pdv;
@@ -31,6 +36,8 @@ namespace {
 
 const QString signInPath = u"/auth/v1/authentications/signin"_s;
 const QString changePath = u"/cms/v1/users/change_company"_s;
+const QString productsPath = u"/cms/v1/products/list"_s;
+const QString diskFailure = u"Não foi possível gravar no disco deste computador."_s;
 
 // Spaces on both sides: the sign-in sends the texts exactly as typed.
 const QString typedEmail = u" ana.souza@studioipe.com.br"_s;
@@ -138,6 +145,54 @@ QByteArray signInWithoutUnitList()
     return QJsonDocument(answer).toJson(QJsonDocument::Compact);
 }
 
+// The sign-in answer of a user whose id is operatorId.
+QByteArray signInAsOperator(qint64 operatorId)
+{
+    QJsonObject answer = QJsonDocument::fromJson(testing::signInAnswer(1)).object();
+    QJsonObject content = answer.value("content"_L1).toObject();
+    QJsonObject user = content.value("user"_L1).toObject();
+    user.insert("id"_L1, operatorId);
+    content.insert("user"_L1, user);
+    answer.insert("content"_L1, content);
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+// The product list of the fixtures made long: 400 products, ids from 1000.
+QByteArray longProductList()
+{
+    const QJsonArray fixture = testing::fixture(u"products.json"_s)["content"_L1].toArray();
+    QJsonArray products;
+    for (int i = 0; i < 400; ++i) {
+        QJsonObject product = fixture.at(i % fixture.size()).toObject();
+        product.insert("id"_L1, 1000 + i);
+        products.append(product);
+    }
+    return QJsonDocument(QJsonObject{{"content"_L1, products}}).toJson(QJsonDocument::Compact);
+}
+
+qint64 storeFileSize()
+{
+    StorageService::storage().flush();
+    return QFileInfo(StorageService::storage().framesPath()).size();
+}
+
+// The paths of the requests from the one at index from on.
+QStringList pathsFrom(const UiTestEnvironment &env, qsizetype from)
+{
+    QStringList paths;
+    for (const FakeBackend::Request &request : env.backend.requests().sliced(from))
+        paths.append(request.path);
+    return paths;
+}
+
+void verifyToldTheDiskFailed(const UiTestEnvironment &env)
+{
+    QTRY_VERIFY(env.overlays().snackBar());
+    QCOMPARE(env.overlays().snackBar()->text(), diskFailure);
+    // Told once for all the writes that failed together.
+    QVERIFY(env.overlays().pendingSnackBars().isEmpty());
+}
+
 } // namespace
 
 class LoginPageTest : public QObject
@@ -156,6 +211,10 @@ private slots:
     void choosingAUnitOpensNewSaleInIt_data();
     void choosingAUnitOpensNewSaleInIt();
     void refusedUnitChangeLeavesTheUserOnTheSignInPage();
+    void aSignInTheDiskCannotKeepSendsNothingMore_data();
+    void aSignInTheDiskCannotKeepSendsNothingMore();
+    void aUnitChoiceTheDiskCannotKeepSendsNothingMore_data();
+    void aUnitChoiceTheDiskCannotKeepSendsNothingMore();
     void failedSignInShowsLoginInvalid_data();
     void failedSignInShowsLoginInvalid();
     void enterSignsInFromSenhaOnly_data();
@@ -351,6 +410,74 @@ void LoginPageTest::refusedUnitChangeLeavesTheUserOnTheSignInPage()
     QCOMPARE(env.navigator().pages().size(), 1);
 }
 
+void LoginPageTest::aSignInTheDiskCannotKeepSendsNothingMore_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<QStringList>("paths");
+    QTest::newRow("no room: nothing after the sign-in") << qint64(0) << QStringList{signInPath};
+    QTest::newRow("room for the sign-in, not for its products")
+        << qint64(16 * 1024) << QStringList{signInPath, productsPath};
+}
+
+// A write the disk refuses puts the earlier value back in memory: going on would work in the
+// name of the operator signed in before.
+void LoginPageTest::aSignInTheDiskCannotKeepSendsNothingMore()
+{
+    QFETCH(qint64, room);
+    QFETCH(QStringList, paths);
+    UiTestEnvironment env;
+    testing::signInStore();
+    testing::serveSignIn(env.backend, 1);
+    env.backend.on("GET", productsPath, FakeBackend::json(200, longProductList()));
+    const testing::FileSizeLimit full(rlim_t(storeFileSize() + room));
+    LoginPage *page = typeIn(env, typedEmail, typedPassword);
+
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton);
+
+    QTRY_COMPARE(env.topDialogTitle(), u"Login inválido"_s);
+    QCOMPARE(env.topDialogMessage(), u"Email e/ou senha inválido"_s);
+    verifyToldTheDiskFailed(env);
+    QTRY_VERIFY(page->submitButton()->isEnabled());
+    QCOMPARE(env.page<LoginPage>(), page);
+    QTest::qWait(200);
+    QCOMPARE(pathsFrom(env, 0), paths);
+    for (const FakeBackend::Request &request : env.backend.requests().sliced(1))
+        QVERIFY(request.header("authorization") != "token-of-marina");
+}
+
+void LoginPageTest::aUnitChoiceTheDiskCannotKeepSendsNothingMore_data()
+{
+    QTest::addColumn<bool>("roomForTheUnit");
+    QTest::addColumn<QStringList>("paths");
+    QTest::newRow("no room: nothing asked") << false << QStringList();
+    QTest::newRow("room for the unit, not for its token") << true << QStringList{changePath};
+}
+
+void LoginPageTest::aUnitChoiceTheDiskCannotKeepSendsNothingMore()
+{
+    QFETCH(bool, roomForTheUnit);
+    QFETCH(QStringList, paths);
+    UiTestEnvironment env;
+    CompanySelectionDialog *dialog = signInToUnitDialog(env);
+    QVERIFY(dialog);
+    env.backend.on("POST", changePath, FakeBackend::json(201, R"({"content": "unit-token"})"));
+    // What the file grows by for a unit id: the current one written again.
+    const qint64 before = storeFileSize();
+    SignedInState::setCompanyId(SignedInState::companyId());
+    const qint64 unitFrame = storeFileSize() - before;
+    const qsizetype requestsBefore = env.backend.requests().size();
+    const testing::FileSizeLimit full(rlim_t(storeFileSize() + (roomForTheUnit ? unitFrame : 0)));
+
+    QTest::mouseClick(unitButtons(dialog).at(1), Qt::LeftButton);
+
+    QTRY_COMPARE(env.topDialogTitle(), u"Erro"_s);
+    QCOMPARE(env.topDialogMessage(), u"Não foi selecionar a unidade! Tente novamente!"_s);
+    verifyToldTheDiskFailed(env);
+    QVERIFY(env.page<LoginPage>());
+    QTest::qWait(200);
+    QCOMPARE(pathsFrom(env, requestsBefore), paths);
+}
+
 void LoginPageTest::failedSignInShowsLoginInvalid_data()
 {
     QTest::addColumn<QString>("email");
@@ -369,6 +496,10 @@ void LoginPageTest::failedSignInShowsLoginInvalid_data()
         << typedEmail << typedPassword << 201 << testing::signInAnswer(1) << false << true;
     QTest::newRow("no answer in time")
         << typedEmail << typedPassword << 201 << testing::signInAnswer(1) << true << false;
+    // The store keeps integers as doubles: 2^63-1 would come back as 2^63.
+    QTest::newRow("an operator id the store cannot keep")
+        << typedEmail << typedPassword << 201
+        << signInAsOperator(std::numeric_limits<qint64>::max()) << true << true;
 }
 
 void LoginPageTest::failedSignInShowsLoginInvalid()

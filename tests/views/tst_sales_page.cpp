@@ -12,12 +12,15 @@
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
 #include "services/storage/signed_in_state.h"
+#include "services/storage/storage_service.h"
+#include "support/file_size_limit.h"
 #include "support/fixtures.h"
 #include "support/signed_in_store.h"
 #include "support/ui_test_environment.h"
 #include "ui/money_field.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -996,6 +999,25 @@ private slots:
                 registerRequests.append(path);
         }
         QCOMPARE(registerRequests, (QStringList{checkPath, u"/cms/v1/cashiers/318"_s}));
+    }
+
+    // The register found is kept for the lists that mark its rows; a disk that does not take it
+    // is told, not only written to the console.
+    void aRegisterTheDiskCannotKeepIsTold()
+    {
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, testing::fixtureBytes(u"check_cashier.json"_s));
+        StorageService::storage().flush();
+        const testing::FileSizeLimit full(
+            rlim_t(QFileInfo(StorageService::storage().framesPath()).size()));
+
+        openSalesPage(env);
+
+        QTRY_VERIFY(env.overlays().snackBar());
+        QCOMPARE(env.overlays().snackBar()->text(),
+                 u"Não foi possível gravar no disco deste computador."_s);
+        QVERIFY(!SignedInState::cashierID());
     }
 
     void theLiveScreenIsTheOneCreatedLast()

@@ -42,10 +42,11 @@ std::optional<qint64> ApplicationController::getCompanyId()
     return *m_companyId;
 }
 
-void ApplicationController::setCompanyId(qint64 id)
+QFuture<void> ApplicationController::setCompanyId(qint64 id)
 {
-    SignedInState::setCompanyId(id);
+    QFuture<void> written = SignedInState::setCompanyId(id);
     m_companyId = std::optional<qint64>(id);
+    return written;
 }
 
 std::optional<qint64> ApplicationController::getOperatorId()
@@ -55,17 +56,18 @@ std::optional<qint64> ApplicationController::getOperatorId()
     return *m_operatorId;
 }
 
-void ApplicationController::changeCompany(qint64 id)
+void ApplicationController::changeCompany(qint64 id, QFuture<void> idStored)
 {
-    runChangeCompany(id);
+    runChangeCompany(id, std::move(idStored));
 }
 
-QCoro::Task<> ApplicationController::runChangeCompany(qint64 id)
+QCoro::Task<> ApplicationController::runChangeCompany(qint64 id, QFuture<void> idStored)
 {
     const auto self = keepAlive(this);
     notify();
     bool changed = false;
     try {
+        co_await SignedInState::onDisk(idStored);
         co_await changeUnit(id);
         changed = true;
     } catch (const std::exception &error) {

@@ -4,6 +4,7 @@
 #include "app/models/professional.h"
 #include "ui/container.h"
 
+#include <QFuture>
 #include <QList>
 #include <qcoro/qcorotask.h>
 
@@ -26,15 +27,18 @@ public:
     // Throws when the store holds no staff list.
     QList<Professional> getOperators();
     std::optional<qint64> getCompanyId();
-    void setCompanyId(qint64 id);
+    // Returns the write of the id to the store's disk.
+    QFuture<void> setCompanyId(qint64 id);
     std::optional<qint64> getOperatorId();
 
     // Asks the backend for a token of the unit and moves the signed-in state to it; returns at
     // once. The home shell opens when the backend has accepted, an error dialog shows if not.
-    void changeCompany(qint64 id);
+    // Nothing is asked before idStored, the write of the id that setCompanyId began, is on the
+    // disk: a failed one puts the unit from before back.
+    void changeCompany(qint64 id, QFuture<void> idStored);
 
 private:
-    QCoro::Task<> runChangeCompany(qint64 id);
+    QCoro::Task<> runChangeCompany(qint64 id, QFuture<void> idStored);
 
     std::optional<QList<Company>> m_companies;
     std::optional<QList<Professional>> m_operators;

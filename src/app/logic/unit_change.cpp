@@ -54,15 +54,16 @@ QCoro::Task<> changeUnit(qint64 companyId)
     const QList<Service> services = co_await ApiService::getServices();
     const QList<Professional> professionals = co_await ApiService::getProfessionals();
 
-    SignedInState::setCompany(company);
+    QList<QFuture<void>> writes;
+    writes << SignedInState::setCompany(company);
     // A unit that names no category of its own keeps the ones in use.
     if (pickupId)
-        SignedInState::setPickupID(pickupId);
+        writes << SignedInState::setPickupID(pickupId);
     if (complementId)
-        SignedInState::setComplementID(complementId);
-    SignedInState::setProducts(products);
-    SignedInState::setServices(services);
-    SignedInState::setProfessionals(professionals);
+        writes << SignedInState::setComplementID(complementId);
+    writes << SignedInState::setProducts(products) << SignedInState::setServices(services)
+           << SignedInState::setProfessionals(professionals);
+    co_await SignedInState::onDisk(writes);
 }
 
 } // namespace pdv

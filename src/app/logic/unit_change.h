@@ -14,7 +14,8 @@ namespace pdv {
 // staff and only when all three arrived replaces the stored unit, its categories and the
 // lists. An ApiError fails the call: a refused change, a unit missing from the stored list of
 // units, or a list that does not load; in each case the stored unit, categories and lists are
-// those of before. The unit id is the caller's to store before the call.
+// those of before. A StoreError fails it when the disk does not take one of its writes. The
+// unit id is the caller's to store, and to see on the disk, before the call.
 QCoro::Task<> changeUnit(qint64 companyId);
 
 } // namespace pdv

@@ -39,24 +39,32 @@ QCoro::Task<bool> signin(QString email, QString password)
     const QJsonValue token = api::payload(json, {"content"_L1, "user"_L1, "token"_L1});
     if (!token.isString())
         throw ApiError::own(u"The sign-in answer holds no token."_s);
-    SignedInState::setAuthToken(token.toString());
+    QList<QFuture<void>> writes;
+    writes << SignedInState::setAuthToken(token.toString());
 
     const QJsonObject content = api::payloadObject(json, {"content"_L1});
     const QJsonObject user = api::payloadObject(json, {"content"_L1, "user"_L1});
     const QJsonObject unit =
         api::payloadObject(json, {"content"_L1, "user"_L1, "default_company"_L1});
-    SignedInState::setCompany(api::convert([&] { return Company::fromJson(unit); }));
-    SignedInState::setCompanyId(optionalAt(unit, "id"_L1, json::integer));
-    SignedInState::setCompanies(optionalAt(content, "companies"_L1, json::array));
-    SignedInState::setOperatorId(optionalAt(user, "id"_L1, json::integer));
-    SignedInState::setOperatorName(optionalAt(user, "name"_L1, json::text));
-    SignedInState::setOperatorPhoto(optionalAt(user, "avatar_url"_L1, json::text));
-    SignedInState::setPickupID(optionalAt(unit, "pickup_category_id"_L1, json::integer));
-    SignedInState::setComplementID(optionalAt(unit, "complement_category_id"_L1, json::integer));
+    writes << SignedInState::setCompany(api::convert([&] { return Company::fromJson(unit); }))
+           << SignedInState::setCompanyId(optionalAt(unit, "id"_L1, json::integer))
+           << SignedInState::setCompanies(optionalAt(content, "companies"_L1, json::array))
+           << SignedInState::setOperatorId(optionalAt(user, "id"_L1, json::integer))
+           << SignedInState::setOperatorName(optionalAt(user, "name"_L1, json::text))
+           << SignedInState::setOperatorPhoto(optionalAt(user, "avatar_url"_L1, json::text))
+           << SignedInState::setPickupID(optionalAt(unit, "pickup_category_id"_L1, json::integer))
+           << SignedInState::setComplementID(
+                  optionalAt(unit, "complement_category_id"_L1, json::integer));
+    // A write the disk does not take puts the earlier user's value back: nothing is asked or
+    // kept further in a mix of two users' names.
+    co_await SignedInState::onDisk(writes);
 
-    SignedInState::setProducts(co_await getProducts());
-    SignedInState::setServices(co_await getServices());
-    SignedInState::setProfessionals(co_await getProfessionals());
+    const QList<Product> products = co_await getProducts();
+    co_await SignedInState::onDisk(SignedInState::setProducts(products));
+    const QList<Service> services = co_await getServices();
+    co_await SignedInState::onDisk(SignedInState::setServices(services));
+    const QList<Professional> professionals = co_await getProfessionals();
+    co_await SignedInState::onDisk(SignedInState::setProfessionals(professionals));
     co_return true;
 }
 
@@ -109,7 +117,8 @@ QCoro::Task<bool> postChangeCompany(qint64 companyId)
         api::payload(api::parseJson(api::declaredText(answer)), {"content"_L1});
     if (!token.isString())
         throw ApiError::own(u"The unit change answer holds no token."_s);
-    SignedInState::setAuthToken(token.toString());
+    // A token the disk does not take leaves the earlier one in use, which is not the unit's.
+    co_await SignedInState::onDisk(SignedInState::setAuthToken(token.toString()));
     co_return true;
 }
 

@@ -1,10 +1,14 @@
 #include "signed_in_state.h"
 
+#include "disk_write_failures.h"
 #include "services/security/value_sealer.h"
 #include "storage_service.h"
+#include "store_error.h"
 
+#include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <qcoro/qcorofuture.h>
 
 namespace pdv {
 
@@ -24,15 +28,22 @@ StoreValue read(const char *key)
     return StorageService::storage().value(QString::fromLatin1(key));
 }
 
-void write(const char *key, StoreValue value)
+// Every failed write reaches the console; one that the disk did not take reaches the person.
+QFuture<void> write(const char *key, StoreValue value)
 {
-    StorageService::storage().put(QString::fromLatin1(key), std::move(value));
+    QFuture<void> written =
+        StorageService::storage().put(QString::fromLatin1(key), std::move(value));
+    written.onFailed(&DiskWriteFailures::instance(), [](const storage::StoreError &error) {
+        qWarning().noquote() << error.message();
+        if (dynamic_cast<const storage::StoreFileError *>(&error))
+            emit DiskWriteFailures::instance().failed(error.message());
+    });
+    return written;
 }
 
-template <class T>
-void writeOptional(const char *key, const std::optional<T> &value)
+template <class T> QFuture<void> writeOptional(const char *key, const std::optional<T> &value)
 {
-    write(key, value ? StoreValue(*value) : StoreValue());
+    return write(key, value ? StoreValue(*value) : StoreValue());
 }
 
 std::optional<qint64> integer(const char *key)
@@ -99,25 +110,36 @@ template <class Model> std::optional<QList<Model>> records(const char *key)
     return result;
 }
 
-template <class Model> void writeRecords(const char *key, const QList<Model> &models)
+template <class Model> QFuture<void> writeRecords(const char *key, const QList<Model> &models)
 {
     StoreList list;
     list.reserve(std::size_t(models.size()));
     for (const Model &model : models)
         list.push_back(StoreRecord::of(model));
-    write(key, std::move(list));
+    return write(key, std::move(list));
 }
 
 } // namespace
+
+QCoro::Task<> SignedInState::onDisk(QFuture<void> write)
+{
+    co_await write;
+}
+
+QCoro::Task<> SignedInState::onDisk(QList<QFuture<void>> writes)
+{
+    for (const QFuture<void> &write : writes)
+        co_await write;
+}
 
 std::optional<QString> SignedInState::authToken()
 {
     return openSealed(read("authToken"));
 }
 
-void SignedInState::setAuthToken(const QString &token)
+QFuture<void> SignedInState::setAuthToken(const QString &token)
 {
-    write("authToken", security::ValueSealer::instance().seal(token));
+    return write("authToken", security::ValueSealer::instance().seal(token));
 }
 
 std::optional<qint64> SignedInState::companyId()
@@ -125,9 +147,9 @@ std::optional<qint64> SignedInState::companyId()
     return integer("companyId");
 }
 
-void SignedInState::setCompanyId(std::optional<qint64> id)
+QFuture<void> SignedInState::setCompanyId(std::optional<qint64> id)
 {
-    writeOptional("companyId", id);
+    return writeOptional("companyId", id);
 }
 
 std::optional<Company> SignedInState::company()
@@ -138,10 +160,10 @@ std::optional<Company> SignedInState::company()
     return company ? std::optional<Company>(*company) : std::nullopt;
 }
 
-void SignedInState::setCompany(const Company &company)
+QFuture<void> SignedInState::setCompany(const Company &company)
 {
     // The record adapter seals the unit's secrets when the record is written to the file.
-    write("company", StoreRecord::of(company));
+    return write("company", StoreRecord::of(company));
 }
 
 std::optional<QJsonArray> SignedInState::companies()
@@ -172,7 +194,7 @@ std::optional<QJsonArray> SignedInState::companies()
     return result;
 }
 
-void SignedInState::setCompanies(const std::optional<QJsonArray> &companies)
+QFuture<void> SignedInState::setCompanies(const std::optional<QJsonArray> &companies)
 {
     if (!companies)
         return write("companies", StoreValue());
@@ -191,7 +213,7 @@ void SignedInState::setCompanies(const std::optional<QJsonArray> &companies)
         }
         units.push_back(std::move(entries));
     }
-    write("companies", std::move(units));
+    return write("companies", std::move(units));
 }
 
 std::optional<qint64> SignedInState::operatorId()
@@ -199,9 +221,9 @@ std::optional<qint64> SignedInState::operatorId()
     return integer("operatorId");
 }
 
-void SignedInState::setOperatorId(std::optional<qint64> id)
+QFuture<void> SignedInState::setOperatorId(std::optional<qint64> id)
 {
-    writeOptional("operatorId", id);
+    return writeOptional("operatorId", id);
 }
 
 std::optional<QString> SignedInState::operatorName()
@@ -209,9 +231,9 @@ std::optional<QString> SignedInState::operatorName()
     return text("operatorName");
 }
 
-void SignedInState::setOperatorName(const std::optional<QString> &name)
+QFuture<void> SignedInState::setOperatorName(const std::optional<QString> &name)
 {
-    writeOptional("operatorName", name);
+    return writeOptional("operatorName", name);
 }
 
 std::optional<QString> SignedInState::operatorPhoto()
@@ -219,9 +241,9 @@ std::optional<QString> SignedInState::operatorPhoto()
     return text("operatorPhoto");
 }
 
-void SignedInState::setOperatorPhoto(const std::optional<QString> &url)
+QFuture<void> SignedInState::setOperatorPhoto(const std::optional<QString> &url)
 {
-    writeOptional("operatorPhoto", url);
+    return writeOptional("operatorPhoto", url);
 }
 
 std::optional<qint64> SignedInState::pickupID()
@@ -229,9 +251,9 @@ std::optional<qint64> SignedInState::pickupID()
     return integer("pickupID");
 }
 
-void SignedInState::setPickupID(std::optional<qint64> id)
+QFuture<void> SignedInState::setPickupID(std::optional<qint64> id)
 {
-    writeOptional("pickupID", id);
+    return writeOptional("pickupID", id);
 }
 
 std::optional<qint64> SignedInState::complementID()
@@ -239,9 +261,9 @@ std::optional<qint64> SignedInState::complementID()
     return integer("complementID");
 }
 
-void SignedInState::setComplementID(std::optional<qint64> id)
+QFuture<void> SignedInState::setComplementID(std::optional<qint64> id)
 {
-    writeOptional("complementID", id);
+    return writeOptional("complementID", id);
 }
 
 std::optional<QList<Product>> SignedInState::products()
@@ -249,9 +271,9 @@ std::optional<QList<Product>> SignedInState::products()
     return records<Product>("products");
 }
 
-void SignedInState::setProducts(const QList<Product> &products)
+QFuture<void> SignedInState::setProducts(const QList<Product> &products)
 {
-    writeRecords("products", products);
+    return writeRecords("products", products);
 }
 
 std::optional<QList<Service>> SignedInState::services()
@@ -259,9 +281,9 @@ std::optional<QList<Service>> SignedInState::services()
     return records<Service>("services");
 }
 
-void SignedInState::setServices(const QList<Service> &services)
+QFuture<void> SignedInState::setServices(const QList<Service> &services)
 {
-    writeRecords("services", services);
+    return writeRecords("services", services);
 }
 
 std::optional<QList<Professional>> SignedInState::professionals()
@@ -269,9 +291,9 @@ std::optional<QList<Professional>> SignedInState::professionals()
     return records<Professional>("professionals");
 }
 
-void SignedInState::setProfessionals(const QList<Professional> &professionals)
+QFuture<void> SignedInState::setProfessionals(const QList<Professional> &professionals)
 {
-    writeRecords("professionals", professionals);
+    return writeRecords("professionals", professionals);
 }
 
 std::optional<qint64> SignedInState::cashierID()
@@ -279,9 +301,9 @@ std::optional<qint64> SignedInState::cashierID()
     return integer("cashierID");
 }
 
-void SignedInState::setCashierID(qint64 id)
+QFuture<void> SignedInState::setCashierID(qint64 id)
 {
-    write("cashierID", id);
+    return write("cashierID", id);
 }
 
 std::optional<qint64> SignedInState::idXML()
@@ -289,9 +311,9 @@ std::optional<qint64> SignedInState::idXML()
     return integer("idXML");
 }
 
-void SignedInState::setIdXML(qint64 id)
+QFuture<void> SignedInState::setIdXML(qint64 id)
 {
-    write("idXML", id);
+    return write("idXML", id);
 }
 
 } // namespace pdv

@@ -5,9 +5,11 @@
 #include "app/models/professional.h"
 #include "app/models/service.h"
 
+#include <QFuture>
 #include <QJsonArray>
 #include <QList>
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 
@@ -17,6 +19,10 @@ namespace pdv {
 // at once; a put never waits for the disk. A key never written, or written as empty, reads as
 // empty.
 //
+// Each put returns its disk write. A write that the disk does not take puts the key's value
+// from before back in memory; it is told through DiskWriteFailures, and a caller that must not
+// go on with the value from before awaits onDisk.
+//
 // The sign-in token, and the SAT activation code, the SAT signature and the CSC token of every
 // unit (whatever JSON kind the backend sent them in), are sealed on their way to the store file
 // and opened when read; a sealed value that can no longer be opened (its key was lost) reads as
@@ -24,46 +30,52 @@ namespace pdv {
 class SignedInState
 {
 public:
+    // Waits until the write is on the disk; throws its StoreError when it is not.
+    static QCoro::Task<> onDisk(QFuture<void> write);
+    // Waits until each of the writes is on the disk; throws the StoreError of the first that is
+    // not.
+    static QCoro::Task<> onDisk(QList<QFuture<void>> writes);
+
     static std::optional<QString> authToken();
-    static void setAuthToken(const QString &token);
+    static QFuture<void> setAuthToken(const QString &token);
 
     static std::optional<qint64> companyId();
-    static void setCompanyId(std::optional<qint64> id);
+    static QFuture<void> setCompanyId(std::optional<qint64> id);
 
     static std::optional<Company> company();
-    static void setCompany(const Company &company);
+    static QFuture<void> setCompany(const Company &company);
 
     // Every unit of the user as the backend sent it, unconverted.
     static std::optional<QJsonArray> companies();
-    static void setCompanies(const std::optional<QJsonArray> &companies);
+    static QFuture<void> setCompanies(const std::optional<QJsonArray> &companies);
 
     static std::optional<qint64> operatorId();
-    static void setOperatorId(std::optional<qint64> id);
+    static QFuture<void> setOperatorId(std::optional<qint64> id);
     static std::optional<QString> operatorName();
-    static void setOperatorName(const std::optional<QString> &name);
+    static QFuture<void> setOperatorName(const std::optional<QString> &name);
     static std::optional<QString> operatorPhoto();
-    static void setOperatorPhoto(const std::optional<QString> &url);
+    static QFuture<void> setOperatorPhoto(const std::optional<QString> &url);
 
     // The finance-entry categories of withdrawals and of top-ups.
     static std::optional<qint64> pickupID();
-    static void setPickupID(std::optional<qint64> id);
+    static QFuture<void> setPickupID(std::optional<qint64> id);
     static std::optional<qint64> complementID();
-    static void setComplementID(std::optional<qint64> id);
+    static QFuture<void> setComplementID(std::optional<qint64> id);
 
     static std::optional<QList<Product>> products();
-    static void setProducts(const QList<Product> &products);
+    static QFuture<void> setProducts(const QList<Product> &products);
     static std::optional<QList<Service>> services();
-    static void setServices(const QList<Service> &services);
+    static QFuture<void> setServices(const QList<Service> &services);
     static std::optional<QList<Professional>> professionals();
-    static void setProfessionals(const QList<Professional> &professionals);
+    static QFuture<void> setProfessionals(const QList<Professional> &professionals);
 
     // The open cash register, -1 when none is open.
     static std::optional<qint64> cashierID();
-    static void setCashierID(qint64 id);
+    static QFuture<void> setCashierID(qint64 id);
 
     // The sale just posted.
     static std::optional<qint64> idXML();
-    static void setIdXML(qint64 id);
+    static QFuture<void> setIdXML(qint64 id);
 };
 
 } // namespace pdv

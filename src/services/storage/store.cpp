@@ -228,8 +228,8 @@ void Store::append(PendingWrite &write)
     const auto fail = [&](const QString &reason) {
         revert(write);
         write.promise.setException(std::make_exception_ptr(
-            StoreError(QStringLiteral("Could not write %1 to the store file %2: %3")
-                           .arg(keyText(write.key), framesPath(), reason))));
+            StoreFileError(QStringLiteral("Could not write %1 to the store file %2: %3")
+                               .arg(keyText(write.key), framesPath(), reason))));
         write.promise.finish();
     };
     if (!isOpen())

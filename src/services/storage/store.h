@@ -38,8 +38,8 @@ public:
     bool contains(const QString &key) const;
 
     // The returned future finishes when the frame is on file, or holds the StoreError that
-    // failed the write; memory then holds the key's value from before again, unless a later
-    // write of the key replaced it meanwhile.
+    // failed the write (a StoreFileError when the file did not take it); memory then holds the
+    // key's value from before again, unless a later write of the key replaced it meanwhile.
     QFuture<void> put(const QString &key, StoreValue value);
 
     // Runs the queued writes now.

@@ -21,4 +21,11 @@ private:
     QString m_message;
 };
 
+// A write that the file did not take: a full disk, a file at its size limit, a disk gone.
+class StoreFileError : public StoreError
+{
+public:
+    using StoreError::StoreError;
+};
+
 } // namespace pdv::storage

@@ -96,8 +96,8 @@ void CompanySelectionDialog::confirmSelection()
     if (!m_chosen || !m_chosen->id)
         return;
     const qint64 id = *m_chosen->id;
-    ApplicationController().setCompanyId(id);
-    m_controller->changeCompany(id);
+    const QFuture<void> idStored = ApplicationController().setCompanyId(id);
+    m_controller->changeCompany(id, idStored);
     for (QWidget *holder = parentWidget(); holder; holder = holder->parentWidget()) {
         if (auto *overlay = qobject_cast<ui::Overlay *>(holder)) {
             overlay->dismiss();
