@@ -64,14 +64,19 @@ QCoro::Task<std::optional<QJsonObject>> buscarCep(QString cep)
         throw CepError(lookupFailed);
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
         throw CepError(lookupFailed);
+    co_return readCepAnswer(reply->readAll());
+}
+
+std::optional<QJsonObject> readCepAnswer(const QByteArray &answer)
+{
     QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(answer, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         throw CepError(lookupFailed);
-    const QJsonObject answer = document.object();
-    if (answer.contains(QLatin1String("erro")))
-        co_return std::nullopt;
-    co_return answer;
+    const QJsonObject object = document.object();
+    if (object.contains(QLatin1String("erro")))
+        return std::nullopt;
+    return object;
 }
 
 } // namespace pdv

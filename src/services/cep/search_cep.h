@@ -24,4 +24,8 @@ public:
 // object throws CepError("Erro ao buscar CEP").
 QCoro::Task<std::optional<QJsonObject>> buscarCep(QString cep);
 
+// The body of the service's answer with status 200: its JSON object, or nothing when it holds
+// "erro". Anything but a JSON object throws CepError("Erro ao buscar CEP").
+std::optional<QJsonObject> readCepAnswer(const QByteArray &answer);
+
 } // namespace pdv
