@@ -1,37 +1,21 @@
-// Reads a store file of any bytes: the store either refuses it with a StoreError or opens it,
-// answers every key, takes a write and closes, and never crashes, hangs or leaks doing so.
+// Reads a store file of any bytes, with the record adapters the program registers and its
+// sealing of secrets: the store either refuses it with a StoreError or opens it, answers every
+// key, takes a write and closes, and never crashes, hangs or leaks doing so.
+#include "fuzz_support.h"
 #include "services/storage/store_codec.h"
 #include "services/storage/store_error.h"
-#include "services/storage/store_layer.h"
-#include "support/test_records.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
 using namespace pdv::storage;
+using pdv::fuzzing::folder;
 
 namespace {
 
 const QString storeName = QStringLiteral("fuzz");
-
-// Store::put schedules its write on the event loop, which needs an application object.
-void makeApplication()
-{
-    static int argc = 1;
-    static char name[] = "store_fuzz";
-    static char *argv[] = {name, nullptr};
-    static const QCoreApplication application(argc, argv);
-}
-
-const QTemporaryDir &folder()
-{
-    static const QTemporaryDir dir;
-    return dir;
-}
 
 // The text keys of the frames that the store read. Store::value asks by text, so the number
 // keys a file may hold cannot be asked for.
@@ -58,13 +42,19 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    pdv::fuzzing::makeApplication();
+    pdv::fuzzing::setSealingKey();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    makeApplication();
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
 
     StoreLayer layer;
-    layer.registerAdapter(std::make_shared<pdv::testing::PetAdapter>());
+    pdv::registerRecordAdapters(layer);
     layer.init(folder().path());
     const QString framesPath = folder().filePath(storeName + QStringLiteral(".store"));
     QFile::remove(folder().filePath(storeName + QStringLiteral(".compact")));
