@@ -3,11 +3,14 @@
 #include "services/fiscal/cfe/nfc_service.h"
 #include "services/fiscal/decimal_text.h"
 #include "services/storage/signed_in_state.h"
+#include "support/fixtures.h"
 #include "support/optional_values.h"
 #include "support/test_store.h"
 
 #include <QDomDocument>
 #include <QTest>
+
+#include <stdexcept>
 
 using namespace pdv;
 using namespace pdv::testing;
@@ -314,6 +317,16 @@ private slots:
         SignedInState::setProducts(stored);
         const Sale sold = sale({productLine(shampoo(), 1, 34.90)}, {payment(u"01"_s, 34.90)});
         QVERIFY_THROWS_EXCEPTION(NfcError, NfcService::saleXml(sold));
+    }
+
+    // Amounts the backend sent that add up beyond what centavos can hold fail the document
+    // rather than wrap round into other amounts.
+    void failsOnASaleBeyondCentavos()
+    {
+        SignedInState::setCompany(unitWithEnvironment(2));
+        const Sale sold = Sale::fromJson(
+            fixture(u"sale_paid_beyond_centavos.json"_s).object().value("content"_L1).toObject());
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, NfcService::saleXml(sold));
     }
 
     void buildsTheCancellationDocument_data()

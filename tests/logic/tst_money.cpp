@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <optional>
+#include <stdexcept>
 
 using namespace pdv;
 
@@ -29,6 +30,8 @@ private slots:
     void readsQuantitiesToTheGram();
     void roundsALineOnceHalfAwayFromZero_data();
     void roundsALineOnceHalfAwayFromZero();
+    void addsAndSubtractsExactlyOrFails_data();
+    void addsAndSubtractsExactlyOrFails();
     void writesThePtBrCurrencyFormByteForByte_data();
     void writesThePtBrCurrencyFormByteForByte();
     void writesTheOtherFormsOfAnAmount_data();
@@ -134,6 +137,57 @@ void MoneyTest::roundsALineOnceHalfAwayFromZero()
     const Money line =
         lineValue(Quantity::fromThousandths(thousandths), Money::fromCentavos(priceCentavos));
     QCOMPARE(line.centavos(), lineCentavos);
+}
+
+void MoneyTest::addsAndSubtractsExactlyOrFails_data()
+{
+    QTest::addColumn<qint64>("left");
+    QTest::addColumn<qint64>("right");
+    // The exact result, or none when it does not fit in centavos.
+    QTest::addColumn<std::optional<qint64>>("sum");
+    QTest::addColumn<std::optional<qint64>>("difference");
+
+    using Centavos = std::optional<qint64>;
+    const qint64 largest = std::numeric_limits<qint64>::max();
+    const qint64 smallest = std::numeric_limits<qint64>::min();
+    QTest::newRow("amounts of a sale")
+        << qint64(11490) << qint64(-3490) << Centavos(8000) << Centavos(14980);
+    QTest::newRow("up to the largest")
+        << largest - 1 << qint64(1) << Centavos(largest) << Centavos(largest - 2);
+    QTest::newRow("past the largest")
+        << largest << qint64(1) << Centavos() << Centavos(largest - 1);
+    QTest::newRow("past the smallest")
+        << smallest << qint64(1) << Centavos(smallest + 1) << Centavos();
+    // What ten payments of 9e15 reais come to, and an eleventh.
+    QTest::newRow("9e18 and 9e17")
+        << qint64(9'000'000'000'000'000'000) << qint64(900'000'000'000'000'000) << Centavos()
+        << Centavos(8'100'000'000'000'000'000);
+}
+
+void MoneyTest::addsAndSubtractsExactlyOrFails()
+{
+    QFETCH(qint64, left);
+    QFETCH(qint64, right);
+    QFETCH(std::optional<qint64>, sum);
+    QFETCH(std::optional<qint64>, difference);
+    const Money a = Money::fromCentavos(left);
+    const Money b = Money::fromCentavos(right);
+    Money added = a;
+    Money subtracted = a;
+    if (sum) {
+        QCOMPARE((a + b).centavos(), *sum);
+        QCOMPARE((added += b).centavos(), *sum);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, a + b);
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, added += b);
+    }
+    if (difference) {
+        QCOMPARE((a - b).centavos(), *difference);
+        QCOMPARE((subtracted -= b).centavos(), *difference);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, a - b);
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, subtracted -= b);
+    }
 }
 
 void MoneyTest::writesThePtBrCurrencyFormByteForByte_data()

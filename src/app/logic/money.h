@@ -8,11 +8,12 @@
 
 #include <compare>
 #include <optional>
+#include <stdexcept>
 
 namespace pdv {
 
-// An amount of reais, exact to the centavo. Sums and differences stay exact; the one place an
-// amount is rounded is lineValue, when a quantity multiplies a price.
+// An amount of reais, exact to the centavo. Sums and differences stay exact or fail; the one
+// place an amount is rounded is lineValue, when a quantity multiplies a price.
 class Money
 {
 public:
@@ -47,18 +48,24 @@ public:
     // The decimal text of a request: "1234.50".
     QString decimalText() const;
 
-    constexpr Money operator+(Money other) const { return Money(m_centavos + other.m_centavos); }
-    constexpr Money operator-(Money other) const { return Money(m_centavos - other.m_centavos); }
-    constexpr Money &operator+=(Money other)
+    // A sum or a difference beyond what centavos can hold throws std::overflow_error: amounts
+    // from the backend are not bounded.
+    constexpr Money operator+(Money other) const
     {
-        m_centavos += other.m_centavos;
-        return *this;
+        qint64 sum = 0;
+        if (__builtin_add_overflow(m_centavos, other.m_centavos, &sum))
+            throw std::overflow_error("An amount does not fit in centavos.");
+        return Money(sum);
     }
-    constexpr Money &operator-=(Money other)
+    constexpr Money operator-(Money other) const
     {
-        m_centavos -= other.m_centavos;
-        return *this;
+        qint64 difference = 0;
+        if (__builtin_sub_overflow(m_centavos, other.m_centavos, &difference))
+            throw std::overflow_error("An amount does not fit in centavos.");
+        return Money(difference);
     }
+    constexpr Money &operator+=(Money other) { return *this = *this + other; }
+    constexpr Money &operator-=(Money other) { return *this = *this - other; }
     constexpr auto operator<=>(const Money &) const = default;
 
 private:
