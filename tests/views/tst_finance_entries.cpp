@@ -315,6 +315,11 @@ private slots:
         QTRY_COMPARE(env.backend.requestsTo("DELETE", u"/entries/5532"_s).size(), 2);
         QCOMPARE(env.backend.requestsTo("GET", listPath).size(), 1);
         QCOMPARE(tableOf(page)->rowCount(), 3);
+        // The second answer is told too; waiting for it keeps it out of the next case's window.
+        if (!success.isEmpty())
+            QTRY_COMPARE(successText(env), success);
+        else
+            QTRY_COMPARE(env.topDialogTitle(), u"Erro"_s);
     }
 
     void aPickedDayIsAskedForAtMidnight()
