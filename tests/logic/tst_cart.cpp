@@ -8,6 +8,9 @@
 #include <stdexcept>
 
 using namespace pdv;
+using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(pdv::CartItem)
 
 namespace pdv {
 
@@ -118,6 +121,8 @@ private slots:
     void offersPointsFromASubtotalOfTen();
     void pointsSpendTheBalanceForADiscount();
     void refusesPositionsOutsideTheCart();
+    void refusesAChangeItsValuesNoLongerFit_data();
+    void refusesAChangeItsValuesNoLongerFit();
     void showsTheBirthdayBadgeInItsMonth_data();
     void showsTheBirthdayBadgeInItsMonth();
 };
@@ -411,6 +416,73 @@ void CartTest::refusesPositionsOutsideTheCart()
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                              cart.applyDiscount(0, Money::fromCentavos(-1), ""));
     QCOMPARE(summaries(cart), QStringList{"1 Product Cola 5.00 x1.0"});
+}
+
+void CartTest::refusesAChangeItsValuesNoLongerFit_data()
+{
+    QTest::addColumn<CartItem>("first");
+    QTest::addColumn<QString>("change"); // "add": the item again as a row; "+": one more unit
+    QTest::addColumn<CartItem>("added");
+    QTest::addColumn<bool>("kept");
+    const CartItem shampoo{"Shampoo Hidratante Camomila 300 ml",
+                           units(2),
+                           reais(32.5),
+                           211,
+                           ItemType::Product,
+                           0,
+                           units(40),
+                           false};
+    // The largest weight the scale dialog takes, at a price of R$ 100,00.
+    const CartItem heaviest{"Café em grãos torra média (kg)",
+                            Quantity::fromThousandths(999999999999999),
+                            reais(100),
+                            207,
+                            ItemType::Product,
+                            0,
+                            units(99),
+                            true};
+    const CartItem dearest{"Pacote Noiva",
+                           units(1),
+                           Money::fromCentavos(5'000'000'000'000'000),
+                           9,
+                           ItemType::Service,
+                           0,
+                           units(0),
+                           false};
+    QTest::newRow("a weighed line within centavos") << shampoo << u"add"_s << [] {
+        CartItem item{"Café em grãos torra média (kg)",
+                      Quantity::fromThousandths(12350),
+                      reais(64.9),
+                      207,
+                      ItemType::Product,
+                      0,
+                      units(99),
+                      true};
+        return item;
+    }() << true;
+    QTest::newRow("a weighed line beyond centavos") << shampoo << u"add"_s << heaviest << false;
+    QTest::newRow("a merge beyond centavos") << dearest << u"add"_s << dearest << false;
+    QTest::newRow("one more unit beyond centavos") << dearest << u"+"_s << CartItem() << false;
+}
+
+void CartTest::refusesAChangeItsValuesNoLongerFit()
+{
+    QFETCH(CartItem, first);
+    QFETCH(QString, change);
+    QFETCH(CartItem, added);
+    QFETCH(bool, kept);
+    Cart cart;
+    QVERIFY(cart.addRow(first));
+    const QStringList before = summaries(cart);
+    const Money totalBefore = cart.calculateTotal();
+
+    QCOMPARE(change == u"add"_s ? cart.addRow(added) : cart.increaseQuantity(0), kept);
+    if (!kept) {
+        QCOMPARE(summaries(cart), before);
+        QCOMPARE(cart.calculateTotal(), totalBefore);
+    }
+    // Whatever happened, the cart's totals still read.
+    QCOMPARE(cart.calculateTotalPrice() - cart.calculateDiscount(), cart.calculateTotal());
 }
 
 void CartTest::showsTheBirthdayBadgeInItsMonth_data()

@@ -521,6 +521,30 @@ private slots:
         QCOMPARE(row->amount, Money::fromCentavos(3580));
     }
 
+    void aWeightNoSaleCanCarryIsRefusedAndTheCartKept()
+    {
+        Screen screen;
+        QJsonObject coffee =
+            product(9, u"Café em grãos torra média Bourbon Amarelo (kg)"_s, 5, true);
+        coffee.insert(u"amount"_s, u"129.90"_s);
+        screen.env.backend.on("GET", productsPath, FakeBackend::json(200, content({coffee})));
+        auto *picker = qobject_cast<ModalProducts *>(ModalProducts::open()->card());
+        QTest::keyClicks(picker->searchField(), u"caf"_s);
+        QTRY_COMPARE(rowNames(picker->listView()).size(), 1);
+        QTest::mouseClick(nth<QPushButton>(picker->listView(), u"pickerAdd"_s), Qt::LeftButton);
+        auto *scale = qobject_cast<kGModal *>(screen.env.overlays().top()->card());
+        QVERIFY(scale);
+
+        // The most the weight field takes: 999.999.999.999,999 kg at R$ 129,90.
+        scale->weightField()->clear();
+        QTest::keyClicks(scale->weightField(), u"999999999999999"_s);
+        QTest::mouseClick(scale->findChild<QPushButton *>(u"weightConfirm"_s), Qt::LeftButton);
+
+        QTRY_COMPARE(screen.env.topDialogTitle(),
+                     u"Valor acima do máximo permitido para uma venda."_s);
+        QVERIFY(SalesPage::live()->cart().isEmpty());
+    }
+
     void serviceFilterMatchesNameOrId_data()
     {
         QTest::addColumn<QString>("typed");

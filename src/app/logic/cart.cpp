@@ -1,6 +1,7 @@
 #include "cart.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace pdv {
@@ -23,6 +24,15 @@ bool mergesWith(const CartRow &row, const CartItem &item)
            row.itemType == item.itemType;
 }
 
+// The sum of one value of every row; a sum beyond centavos throws std::overflow_error.
+template <class Value> Money sumOf(const QList<CartRow> &rows, Value value)
+{
+    Money total;
+    for (const CartRow &row : rows)
+        total += std::invoke(value, row);
+    return total;
+}
+
 } // namespace
 
 const CartRow &Cart::row(qsizetype index) const
@@ -39,38 +49,60 @@ CartRow &Cart::at(qsizetype index)
     return m_rows[index];
 }
 
-void Cart::addRow(const CartItem &item)
+bool Cart::addRow(const CartItem &item)
 {
-    if (!item.weightScale) {
-        const auto match = std::find_if(m_rows.begin(), m_rows.end(), [&item](const CartRow &row) {
-            return mergesWith(row, item);
-        });
-        if (match != m_rows.end()) {
-            match->quantity = match->quantity + item.quantity;
-            settle(*match);
-            return;
+    return changeRows([&item](QList<CartRow> &rows) {
+        if (!item.weightScale) {
+            const auto match = std::find_if(rows.begin(), rows.end(), [&item](const CartRow &row) {
+                return mergesWith(row, item);
+            });
+            if (match != rows.end()) {
+                match->quantity = match->quantity + item.quantity;
+                settle(*match);
+                return;
+            }
         }
-    }
-    CartRow row;
-    row.name = item.name;
-    row.quantity = item.quantity;
-    row.amount = item.amount;
-    row.itemId = item.itemId;
-    row.itemType = item.itemType;
-    row.courtesy = item.courtesy;
-    row.available = item.available;
-    row.weightScale = item.weightScale;
-    settle(row);
-    m_rows.append(row);
+        CartRow row;
+        row.name = item.name;
+        row.quantity = item.quantity;
+        row.amount = item.amount;
+        row.itemId = item.itemId;
+        row.itemType = item.itemType;
+        row.courtesy = item.courtesy;
+        row.available = item.available;
+        row.weightScale = item.weightScale;
+        settle(row);
+        rows.append(row);
+    });
 }
 
-void Cart::increaseQuantity(qsizetype index)
+bool Cart::increaseQuantity(qsizetype index)
 {
-    CartRow &row = at(index);
-    if (row.itemType == ItemType::Product && row.quantity >= row.available)
-        return;
-    row.quantity = row.quantity + Quantity::fromUnits(1);
-    settle(row);
+    const CartRow &current = at(index);
+    if (current.itemType == ItemType::Product && current.quantity >= current.available)
+        return true;
+    return changeRows([index](QList<CartRow> &rows) {
+        CartRow &row = rows[index];
+        row.quantity = row.quantity + Quantity::fromUnits(1);
+        settle(row);
+    });
+}
+
+bool Cart::changeRows(const std::function<void(QList<CartRow> &)> &change)
+{
+    QList<CartRow> rows = m_rows;
+    try {
+        change(rows);
+        // Each row may fit and their sum not.
+        sumOf(rows, &CartRow::grossValue);
+        sumOf(rows, &CartRow::subtotal);
+    } catch (const std::overflow_error &) {
+        return false;
+    } catch (const std::out_of_range &) {
+        return false;
+    }
+    m_rows = std::move(rows);
+    return true;
 }
 
 void Cart::decreaseQuantity(qsizetype index)
@@ -143,26 +175,17 @@ bool Cart::usePoints(qsizetype index)
 
 Money Cart::calculateTotalPrice() const
 {
-    Money total;
-    for (const CartRow &row : m_rows)
-        total += row.grossValue();
-    return total;
+    return sumOf(m_rows, &CartRow::grossValue);
 }
 
 Money Cart::calculateDiscount() const
 {
-    Money total;
-    for (const CartRow &row : m_rows)
-        total += row.discount;
-    return total;
+    return sumOf(m_rows, &CartRow::discount);
 }
 
 Money Cart::calculateTotal() const
 {
-    Money total;
-    for (const CartRow &row : m_rows)
-        total += row.subtotal;
-    return total;
+    return sumOf(m_rows, &CartRow::subtotal);
 }
 
 } // namespace pdv

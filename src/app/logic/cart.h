@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace pdv {
 
 // What a quick card or a picker adds to the cart (SalesPage::addRow's arguments).
@@ -43,12 +45,13 @@ public:
 
     // Merges into the first row of the same item id and type, keeping that row's name, price,
     // stock and flags; otherwise appends a row. A weighed product always gets a row of its
-    // own, and nothing merges into a courtesy, whose price is 0.
-    void addRow(const CartItem &item);
+    // own, and nothing merges into a courtesy, whose price is 0. False, and the cart
+    // unchanged, when a line's value or the cart's totals would no longer fit in centavos.
+    bool addRow(const CartItem &item);
 
     // One more unit; a product row already at its stock keeps its quantity, a service has no
-    // limit.
-    void increaseQuantity(qsizetype index);
+    // limit. False, and the cart unchanged, as for addRow.
+    bool increaseQuantity(qsizetype index);
     // One unit less; a row of one unit or less goes, giving its points back.
     void decreaseQuantity(qsizetype index);
     // Removes the row and gives its points back to the customer's balance.
@@ -79,6 +82,9 @@ public:
 
 private:
     CartRow &at(qsizetype index);
+    // Applies the change to a copy of the rows and keeps it only when every line value and
+    // total can still be computed.
+    bool changeRows(const std::function<void(QList<CartRow> &)> &change);
     void returnpoint(const CartRow &row);
 
     QList<CartRow> m_rows;

@@ -47,6 +47,9 @@ QPointer<SalesPage> liveState;
 constexpr int refreshDelayMs = 1000;
 constexpr int sectionGap = 20;
 
+// A line or a cart whose value no sale can carry (a weight typed by mistake, say).
+const QString cartLimitText = QStringLiteral("Valor acima do máximo permitido para uma venda.");
+
 QPushButton *barButton(const QString &text, const QString &name)
 {
     auto *button = new QPushButton(text);
@@ -156,7 +159,10 @@ void SalesPage::resizeEvent(QResizeEvent *event)
 
 void SalesPage::addRowHere(const CartItem &item)
 {
-    m_cart.addRow(item);
+    if (!m_cart.addRow(item)) {
+        showRefusal(cartLimitText);
+        return;
+    }
     rebuild();
 }
 
@@ -181,7 +187,10 @@ QWidget *SalesPage::buildLeftArea()
         rebuild();
     });
     connect(m_table, &CartTable::increaseRequested, this, [this](int row) {
-        m_cart.increaseQuantity(row);
+        if (!m_cart.increaseQuantity(row)) {
+            showRefusal(cartLimitText);
+            return;
+        }
         rebuild();
     });
     connect(m_table, &CartTable::courtesyRequested, this, &SalesPage::offerCourtesy);
