@@ -1,114 +1,56 @@
 // The store at start-up and under a stream of small writes.
-//   store_bench [Google Benchmark options]
-// After the run it prints how many times the floor (reading the file and checking its
-// checksum) opening the store takes.
+//   store_bench [--runs N] [Google Benchmark options]
+// First, in turns: opening the store that a sign-in of 10,000 products left, against reading
+// the same file into memory and computing its CRC-32; the medians and their ratio. Then the
+// small writes of one key, as a Google Benchmark.
+#include "app/models/adapters/record_adapters.h"
+#include "bench_support.h"
+#include "services/storage/storage_service.h"
 #include "services/storage/store_codec.h"
 #include "services/storage/store_layer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
-#include <string>
+#include <stdexcept>
+#include <string_view>
 #include <vector>
 
 using namespace pdv::storage;
 
 namespace {
 
-constexpr int productCount = 10000;
-const QString productStore = QStringLiteral("products");
-
-QString price(int centavos)
+double openStore(const QString &directory)
 {
-    return QString::number(centavos / 100) + QLatin1Char('.') +
-           QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
+    StoreLayer layer;
+    pdv::registerRecordAdapters(layer);
+    const QString name = QString::fromLatin1(pdv::StorageService::storeName);
+    QElapsedTimer clock;
+    clock.start();
+    layer.init(directory);
+    Store &store = layer.open(name);
+    const double milliseconds = double(clock.nsecsElapsed()) / 1e6;
+    if (!store.contains(QStringLiteral("products")))
+        throw std::runtime_error("the store holds no products");
+    return milliseconds;
 }
-
-// Shaped like a product as the backend sends it and the sales screen keeps it.
-StoreValue product(int id)
-{
-    return StoreMap{
-        {"id", id},
-        {"idEmpresa", 12},
-        {"idCategoria", 100 + id % 40},
-        {"codigo", QStringLiteral("%1").arg(id, 6, 10, QLatin1Char('0'))},
-        {"codigoBarras", QStringLiteral("789%1").arg(id, 10, 10, QLatin1Char('0'))},
-        {"nome", QStringLiteral("Produto de mercearia número %1, pacote 500 g").arg(id)},
-        {"unidade", "UN"},
-        {"ncm", "21069090"},
-        {"precoVenda", price(199 + id % 5000)},
-        {"precoCusto", price(120 + id % 3000)},
-        {"estoque", QStringLiteral("%1.000").arg(id % 250)},
-        {"ativo", true},
-        {"controlaEstoque", id % 3 != 0},
-        {"fracionado", id % 7 == 0},
-        {"tags", StoreList{StoreValue("mercearia"), StoreValue(id % 5)}},
-    };
-}
-
-// A folder holding the product store, written once for the whole run.
-class ProductFolder
-{
-public:
-    ProductFolder()
-    {
-        StoreLayer layer;
-        layer.init(m_dir.path());
-        Store &store = layer.open(productStore);
-        for (int id = 1; id <= productCount; ++id)
-            store.put(QStringLiteral("product:%1").arg(id), product(id));
-        store.flush();
-        m_framesPath = store.framesPath();
-    }
-
-    QString path() const { return m_dir.path(); }
-    QString framesPath() const { return m_framesPath; }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_framesPath;
-};
-
-const ProductFolder &productFolder()
-{
-    static const ProductFolder folder;
-    return folder;
-}
-
-void openProductStore(benchmark::State &state)
-{
-    const ProductFolder &folder = productFolder();
-    for (auto _ : state) {
-        StoreLayer layer;
-        layer.init(folder.path());
-        Store &store = layer.open(productStore);
-        benchmark::DoNotOptimize(store.isOpen());
-        layer.close(productStore);
-    }
-    state.SetBytesProcessed(state.iterations() * QFile(folder.framesPath()).size());
-}
-BENCHMARK(openProductStore)->Unit(benchmark::kMillisecond);
 
 // What no open can beat: the file's bytes in memory and their checksum.
-void readAndChecksumProductFile(benchmark::State &state)
+double readAndChecksum(const QString &path)
 {
-    const ProductFolder &folder = productFolder();
-    for (auto _ : state) {
-        QFile file(folder.framesPath());
-        if (!file.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("cannot read the product store file");
-            break;
-        }
-        const QByteArray bytes = file.readAll();
-        benchmark::DoNotOptimize(crc32(bytes));
-    }
-    state.SetBytesProcessed(state.iterations() * QFile(folder.framesPath()).size());
+    QElapsedTimer clock;
+    clock.start();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the store file cannot be read");
+    const QByteArray bytes = file.readAll();
+    benchmark::DoNotOptimize(crc32(bytes));
+    return double(clock.nsecsElapsed()) / 1e6;
 }
-BENCHMARK(readAndChecksumProductFile)->Unit(benchmark::kMillisecond);
 
 // One key written over and over, as the cashier's session state is: every 61st write
 // compacts the file.
@@ -135,46 +77,39 @@ void smallWritesOfOneKey(benchmark::State &state)
 }
 BENCHMARK(smallWritesOfOneKey)->Unit(benchmark::kMillisecond);
 
-// Keeps the time of each benchmark to print the open/floor ratio after the table: the median
-// when the run has repetitions, else the last run.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    using ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printOpenOverFloor() const
-    {
-        const auto open = m_times.find("openProductStore");
-        const auto floor = m_times.find("readAndChecksumProductFile");
-        if (open != m_times.end() && floor != m_times.end() && floor->second > 0)
-            std::printf("open / floor: %.2f\n", open->second / floor->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    // Store::put schedules its write on the event loop.
-    QCoreApplication app(argc, argv);
-    RatioReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printOpenOverFloor();
-    benchmark::Shutdown();
-    return 0;
+    const int status = pdv::bench::runBenchmark(argc, argv, [argc, argv](int runs) {
+        pdv::bench::ClientHome home;
+        pdv::bench::signInOnce(home, pdv::bench::Catalogue{10000, 300, 60});
+        const QString path = home.documents() + QStringLiteral("/tarvik_pdv.store");
+        std::printf("store file: %lld bytes\n", static_cast<long long>(QFile(path).size()));
+        openStore(home.documents());
+        readAndChecksum(path);
+        pdv::bench::compareInTurns(
+            "opening the store of a sign-in of 10,000 products, against reading the file and "
+            "its CRC-32",
+            "ms", runs, [&] { return openStore(home.documents()); },
+            [&] { return readAndChecksum(path); });
+
+        // "--runs N" is ours; Google Benchmark takes the rest. Store::put schedules its write
+        // on the event loop of the application the measure runs in.
+        std::vector<char *> benchmarkArguments;
+        for (int i = 0; i < argc; ++i) {
+            if (std::string_view(argv[i]) == "--runs") {
+                ++i;
+                continue;
+            }
+            benchmarkArguments.push_back(argv[i]);
+        }
+        int benchmarkArgc = int(benchmarkArguments.size());
+        benchmark::Initialize(&benchmarkArgc, benchmarkArguments.data());
+        if (benchmark::ReportUnrecognizedArguments(benchmarkArgc, benchmarkArguments.data()))
+            throw std::runtime_error("unknown arguments");
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    });
+    return status;
 }

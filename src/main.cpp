@@ -1,4 +1,5 @@
 #include "app/start_up.h"
+#include "platform/first_paint_marker.h"
 #include "services/security/file_key_vault.h"
 #include "services/security/keychain_key_vault.h"
 #include "services/storage/store_layer.h"
@@ -25,6 +26,7 @@ QCoro::Task<> startOrQuit(pdv::StartUp &startUp, pdv::security::KeyVault &keycha
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    pdv::platform::markFirstPaintWhenAsked(application);
     QTranslator qtTexts;
     pdv::TarvikPDV::applyTheme(application, qtTexts);
 
