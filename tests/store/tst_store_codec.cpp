@@ -31,6 +31,18 @@ QByteArray frameAround(const QByteArray &key, const QByteArray &valueBytes)
     return frame + QByteArray(crc, 4);
 }
 
+// The checksum as the IEEE 802.3 definition reads, one byte and one bit at a time.
+quint32 bytewiseCrc32(QByteArrayView data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+
 QByteArray le32(quint32 value)
 {
     char raw[4];
@@ -68,6 +80,17 @@ private slots:
     {
         QCOMPARE(crc32("123456789"), 0xCBF43926u);
         QCOMPARE(crc32(""), 0u);
+        // Eight bytes at a time, then the rest one by one: every length and start of a block
+        // gives what the plain byte-at-a-time checksum gives.
+        QByteArray bytes(80, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 131 + 17) ^ (i >> 3));
+        for (qsizetype start = 0; start < 8; ++start) {
+            for (qsizetype length = 0; start + length <= bytes.size(); ++length) {
+                const QByteArrayView part = QByteArrayView(bytes).sliced(start, length);
+                QCOMPARE(crc32(part), bytewiseCrc32(part));
+            }
+        }
     }
 
     void writesGoldenFrames_data()

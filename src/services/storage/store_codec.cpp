@@ -38,19 +38,27 @@ enum KeyTypeByte : quint8
     TextKey = 1,
 };
 
-constexpr std::array<quint32, 256> makeCrcTable()
+// Slicing by eight: table k gives the checksum of a byte followed by k zero bytes, so that
+// eight bytes are folded in at a time. Table 0 is the byte-at-a-time table.
+using CrcTables = std::array<std::array<quint32, 256>, 8>;
+
+constexpr CrcTables makeCrcTables()
 {
-    std::array<quint32, 256> table{};
+    CrcTables tables{};
     for (quint32 n = 0; n < 256; ++n) {
         quint32 c = n;
         for (int k = 0; k < 8; ++k)
             c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
+        tables[0][n] = c;
     }
-    return table;
+    for (std::size_t k = 1; k < tables.size(); ++k) {
+        for (quint32 n = 0; n < 256; ++n)
+            tables[k][n] = (tables[k - 1][n] >> 8) ^ tables[0][tables[k - 1][n] & 0xFFu];
+    }
+    return tables;
 }
 
-constexpr std::array<quint32, 256> crcTable = makeCrcTable();
+constexpr CrcTables crcTables = makeCrcTables();
 
 // Bounds on the shared map keys, so that a store of unusual maps cannot grow the table.
 constexpr qsizetype maxSharedKeySize = 64;
@@ -417,9 +425,19 @@ QString keyText(const StoreKey &key)
 
 quint32 crc32(QByteArrayView data)
 {
+    const auto &t = crcTables;
     quint32 crc = 0xFFFFFFFFu;
-    for (const char c : data)
-        crc = crcTable[(crc ^ quint8(c)) & 0xFFu] ^ (crc >> 8);
+    const char *byte = data.data();
+    qsizetype left = data.size();
+    for (; left >= 8; left -= 8, byte += 8) {
+        const quint32 low = qFromLittleEndian<quint32>(byte) ^ crc;
+        const quint32 high = qFromLittleEndian<quint32>(byte + 4);
+        crc = t[7][low & 0xFFu] ^ t[6][(low >> 8) & 0xFFu] ^ t[5][(low >> 16) & 0xFFu] ^
+              t[4][low >> 24] ^ t[3][high & 0xFFu] ^ t[2][(high >> 8) & 0xFFu] ^
+              t[1][(high >> 16) & 0xFFu] ^ t[0][high >> 24];
+    }
+    for (; left > 0; --left, ++byte)
+        crc = t[0][(crc ^ quint8(*byte)) & 0xFFu] ^ (crc >> 8);
     return ~crc;
 }
 
