@@ -20,6 +20,7 @@
 #include "services/security/value_sealer.h"
 #include "services/storage/store_error.h"
 #include "services/storage/store_layer.h"
+#include "support/store_check.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -838,6 +839,52 @@ std::vector<Case> roundTripCases()
     };
 }
 
+// A value of each kind the store writes, and lists that are empty, hold maps with text keys,
+// maps with other keys or no maps: what the read rules of the fields tell apart.
+std::vector<StoreValue> valuesOfEveryKind()
+{
+    using storage::StoreMap;
+    return {
+        StoreValue(),
+        StoreValue(qint64(5)),
+        StoreValue(2.5),
+        StoreValue(true),
+        StoreValue(u"12"_s),
+        StoreValue(QByteArray("\x01\x02")),
+        StoreValue(QByteArray()),
+        StoreValue(QList<qint64>{1}),
+        StoreValue(QList<qint64>{}),
+        StoreValue(QList<double>{1.5}),
+        StoreValue(QList<bool>{true}),
+        StoreValue(QStringList{u"a"_s}),
+        StoreValue(QStringList{}),
+        StoreValue(StoreList{}),
+        StoreValue(StoreList{StoreMap{{u"a"_s, qint64(1)}}}),
+        StoreValue(StoreList{StoreMap{{qint64(1), qint64(2)}}}),
+        StoreValue(StoreList{StoreValue(qint64(1))}),
+        StoreValue(StoreMap{{u"a"_s, qint64(1)}}),
+        StoreValue(at("2024-03-09T08:01:02.345")),
+    };
+}
+
+// The bytes of a value as a frame holds them: the frame's bytes after its key "k" and before
+// its checksum.
+QByteArray valueBytes(const storage::StoreCodec &codec, const StoreValue &value)
+{
+    const QByteArray frame = codec.encodeFrame(u"k"_s, value);
+    return frame.sliced(7, frame.size() - 11);
+}
+
+// A frame of key "k" around the value bytes, with a right length and checksum.
+QByteArray frameOf(const QByteArray &value)
+{
+    QByteArray frame = QByteArray(4, '\0') + char(1) + char(1) + 'k' + value;
+    qToLittleEndian(quint32(frame.size() + 4), frame.data());
+    char crc[4];
+    qToLittleEndian(storage::crc32(frame), crc);
+    return frame + QByteArray(crc, 4);
+}
+
 int byteAt(const QByteArray &bytes, qsizetype position)
 {
     return position >= 0 && position < bytes.size() ? quint8(bytes[position]) : -1;
@@ -931,18 +978,72 @@ private slots:
     void everyRecordComesBackFromTheFile_data()
     {
         QTest::addColumn<int>("row");
-        for (std::size_t row = 0; row < m_cases.size(); ++row)
-            QTest::newRow(m_cases[row].name) << int(row);
+        QTest::addColumn<bool>("inList");
+        for (std::size_t row = 0; row < m_cases.size(); ++row) {
+            QTest::newRow(m_cases[row].name) << int(row) << false;
+            // The store reads a list of records only when it is asked for.
+            QTest::addRow("%s, in a list", m_cases[row].name) << int(row) << true;
+        }
     }
 
     void everyRecordComesBackFromTheFile()
     {
         QFETCH(int, row);
+        QFETCH(bool, inList);
         const Case &record = m_cases[std::size_t(row)];
-        QVERIFY(writeAndClose(u"record"_s, record.make()));
+        const StoreValue written =
+            inList ? StoreValue(StoreList{record.make(), StoreValue(), record.make()})
+                   : record.make();
+        QVERIFY(writeAndClose(u"record"_s, written));
         const std::optional<StoreValue> value = readBack(u"record"_s);
         QVERIFY(value);
-        record.check(*value);
+        if (!inList)
+            return record.check(*value);
+        const StoreList *list = value->get<StoreList>();
+        QVERIFY(list);
+        QCOMPARE(list->size(), std::size_t(3));
+        record.check(list->front());
+        QVERIFY(list->at(1).isNull());
+        record.check(list->back());
+    }
+
+    // At open the store checks a list of records by the kinds of their fields and reads it when
+    // it is asked for: for every record type, a value of every kind at every index of it is
+    // refused by the check exactly when reading refuses it.
+    void theOpenChecksEveryFieldAsReadingWould()
+    {
+        StoreLayer layer;
+        registerRecordAdapters(layer);
+        const storage::StoreCodec codec(layer.registry());
+        const std::vector<StoreValue> kinds = valuesOfEveryKind();
+        for (const Case &record : m_cases) {
+            const StoreValue made = record.make();
+            const std::any &model = made.get<StoreRecord>()->data();
+            const RecordAdapter *adapter = layer.registry().byRecordType(model.type());
+            QVERIFY(adapter);
+            const storage::RecordFields fields = adapter->write(model);
+            for (int index = 0; index <= int(fields.size()); ++index) {
+                for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+                    QByteArray bytes;
+                    int count = 0;
+                    for (const auto &[at, value] : fields) {
+                        if (at == index)
+                            continue;
+                        bytes += char(at) + valueBytes(codec, value);
+                        ++count;
+                    }
+                    bytes += char(index) + valueBytes(codec, kinds[kind]);
+                    const QByteArray list = char(listKind) + QByteArray("\x01\0\0\0", 4) +
+                                            char(firstRecordKind + adapter->typeId()) +
+                                            char(count + 1) + bytes;
+                    pdv::testing::compareCheckWithReading(codec, frameOf(list));
+                    if (QTest::currentTestFailed())
+                        QFAIL(qPrintable(u"%1: index %2, kind %3"_s.arg(QLatin1String(record.name))
+                                             .arg(index)
+                                             .arg(kind)));
+                }
+            }
+        }
     }
 
     void unitSecretsReachTheFileOnlySealed()

@@ -1,3 +1,4 @@
+#include "services/storage/store_codec.h"
 #include "services/storage/store_error.h"
 #include "services/storage/store_layer.h"
 #include "support/file_size_limit.h"
@@ -8,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <limits>
 
@@ -54,6 +56,22 @@ qint64 integerAt(const Store &store, const QString &key)
     const StoreValue value = store.value(key);
     const qint64 *integer = value.get<qint64>();
     return integer ? *integer : -1;
+}
+
+// The pets of a list as "id name", "null" for an element that is no pet.
+QStringList petsIn(const StoreValue &value)
+{
+    QStringList pets;
+    const StoreList *list = value.get<StoreList>();
+    for (const StoreValue &element : list ? *list : StoreList()) {
+        const StoreRecord *record = element.get<StoreRecord>();
+        const pdv::testing::Pet *pet = record ? record->as<pdv::testing::Pet>() : nullptr;
+        pets.append(pet ? QStringLiteral("%1 %2")
+                              .arg(pet->id.value_or(-1))
+                              .arg(pet->name.value_or(QString()))
+                        : QStringLiteral("null"));
+    }
+    return pets;
 }
 
 } // namespace
@@ -217,6 +235,69 @@ private slots:
         QCOMPARE(integerAt(again, "c"), 58);
         QCOMPARE(integerAt(again, "d"), 59);
         QCOMPARE(again.deletedEntries(), 1);
+    }
+
+    // A list of records is checked at open and read from its frame when it is first asked for.
+    void readsAListOfRecordsFromItsFrameWhenAskedFor()
+    {
+        using pdv::testing::Pet;
+        const StoreList pets{StoreRecord::of(Pet{1, QStringLiteral("Rex")}), StoreValue(),
+                             StoreRecord::of(Pet{2, std::nullopt})};
+        const QStringList written = {QStringLiteral("1 Rex"), QStringLiteral("null"),
+                                     QStringLiteral("2 ")};
+        Store &store = openStore();
+        QVERIFY(putNow(store, QStringLiteral("pets"), pets));
+        QVERIFY(putNow(store, QStringLiteral("k"), StoreValue(0)));
+        const QByteArray file = readFile(store.framesPath());
+        reopen();
+
+        Store &again = openStore();
+        // A write that fails gives back the list that is still only in its frame.
+        const qint64 size = QFileInfo(again.framesPath()).size();
+        {
+            const FileSizeLimit limit(rlim_t(size + 10));
+            QVERIFY(!putNow(again, QStringLiteral("pets"), StoreValue(StoreList{})));
+        }
+        QCOMPARE(readFile(again.framesPath()), file);
+        // Compacting the file moves the frame; the list is read from its new place.
+        for (int i = 1; i <= Store::compactionMinimum + 1; ++i)
+            QVERIFY(putNow(again, QStringLiteral("k"), StoreValue(i)));
+        QCOMPARE(again.deletedEntries(), 0);
+        QVERIFY(QFileInfo(again.framesPath()).size() < file.size() * 2);
+        QCOMPARE(petsIn(again.value(QStringLiteral("pets"))), written);
+        QCOMPARE(integerAt(again, "k"), Store::compactionMinimum + 1);
+    }
+
+    void refusesAListWithARecordItCannotRead()
+    {
+        using pdv::testing::Pet;
+        Store &store = openStore();
+        QVERIFY(putNow(store, QStringLiteral("pets"),
+                       StoreList{StoreRecord::of(Pet{1, QStringLiteral("Rex")}),
+                                 StoreRecord::of(Pet{2, QStringLiteral("Tom")})}));
+        const QString frames = store.framesPath();
+        reopen();
+        // The second pet's id becomes the text "2ab3": nine bytes, as the integer's type byte
+        // and double are.
+        QByteArray bytes = readFile(frames);
+        const qsizetype second = bytes.lastIndexOf(char(32 + pdv::testing::PetAdapter::petTypeId));
+        QVERIFY(second > 0);
+        QCOMPARE(bytes[second + 3], char(1));
+        bytes.replace(second + 3, 9,
+                      QByteArray("\x04\x04\0\0\0"
+                                 "2ab3",
+                                 9));
+        bytes.chop(4);
+        char crc[4];
+        qToLittleEndian(crc32(bytes), crc);
+        writeFile(frames, bytes + QByteArray(crc, 4));
+        try {
+            openStore();
+            QFAIL("A store whose list holds a record of the wrong kind was opened.");
+        } catch (const StoreError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("Pet id is not an integer.")),
+                     qPrintable(error.message()));
+        }
     }
 
     void refusesAValueItCannotWrite()

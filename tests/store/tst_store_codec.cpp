@@ -1,6 +1,7 @@
 #include "services/storage/record_registry.h"
 #include "services/storage/store_codec.h"
 #include "services/storage/store_error.h"
+#include "support/store_check.h"
 #include "support/test_records.h"
 
 #include <QTest>
@@ -10,6 +11,8 @@
 #include <limits>
 
 using namespace pdv::storage;
+using pdv::testing::compareCheckWithReading;
+using pdv::testing::outcome;
 using pdv::testing::Pet;
 using pdv::testing::PetAdapter;
 
@@ -55,6 +58,33 @@ QByteArray le64(double value)
     char raw[8];
     qToLittleEndian(std::bit_cast<quint64>(value), raw);
     return QByteArray(raw, 8);
+}
+
+// The bytes of typed values, to build lists of records field by field.
+QByteArray text(const QByteArray &utf8)
+{
+    return char(4) + le32(quint32(utf8.size())) + utf8;
+}
+
+QByteArray integer(double value)
+{
+    return char(1) + le64(value);
+}
+
+QByteArray list(const QList<QByteArray> &elements)
+{
+    return char(10) + le32(quint32(elements.size())) + elements.join();
+}
+
+// A record of the pet type; each field is an index byte and a typed value.
+QByteArray pet(const QList<QByteArray> &fields)
+{
+    return QByteArray(1, char(32 + PetAdapter::petTypeId)) + char(fields.size()) + fields.join();
+}
+
+QByteArray field(int index, const QByteArray &value)
+{
+    return char(index) + value;
 }
 
 } // namespace
@@ -243,6 +273,86 @@ private slots:
         const QByteArray frame = frameAround("k", valueBytes);
         QVERIFY(StoreCodec::checkFrame(frame, 0) != 0);
         QVERIFY_THROWS_EXCEPTION(StoreError, m_codec.decodeFrame(frame));
+    }
+
+    // A list of records is only checked at open and read when it is asked for: the check must
+    // refuse what reading refuses, with the same error, and take what reading takes.
+    void checksAListOfRecordsAsReadingWould_data()
+    {
+        QTest::addColumn<QByteArray>("valueBytes");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<bool>("leftInFrame");
+        const QByteArray rex = pet({field(0, integer(1)), field(1, text("Rex"))});
+        const QByteArray nameless = pet({field(0, integer(2)), field(1, QByteArray(1, char(0)))});
+        QTest::newRow("two pets") << list({rex, nameless}) << true << true;
+        QTest::newRow("a null and a pet") << list({QByteArray(1, char(0)), rex}) << true << true;
+        QTest::newRow("an id that is a text")
+            << list({rex, pet({field(0, text("1"))})}) << false << false;
+        QTest::newRow("a name that is an integer")
+            << list({pet({field(1, integer(7))})}) << false << false;
+        QTest::newRow("the later of two ids, an integer")
+            << list({pet({field(0, text("x")), field(0, integer(3))})}) << true << true;
+        QTest::newRow("the later of two ids, a text")
+            << list({pet({field(0, integer(3)), field(0, text("x"))})}) << false << false;
+        QTest::newRow("fields out of order")
+            << list({pet({field(1, text("Rex")), field(0, integer(1))})}) << true << true;
+        const QByteArray map = char(11) + le32(1) + text("a") + integer(1);
+        const QByteArray numberKeyMap = char(11) + le32(1) + integer(1) + integer(2);
+        QTest::newRow("an unknown index holding maps")
+            << list({pet({field(0, integer(1)), field(9, list({map, numberKeyMap}))})}) << true
+            << true;
+        QTest::newRow("a record inside a field")
+            << list({pet({field(0, integer(1)), field(9, rex)})}) << true << false;
+        QTest::newRow("more fields than bytes")
+            << list({QByteArray(1, char(32 + PetAdapter::petTypeId)) + char(5) +
+                     field(0, integer(1))})
+            << false << false;
+        QTest::newRow("an integer that is not a number")
+            << list({pet({field(0, integer(std::numeric_limits<double>::quiet_NaN()))})}) << false
+            << false;
+        QTest::newRow("a record of no registered type")
+            << list({QByteArray(1, char(32 + 100)) + char(0)}) << false << false;
+        QTest::newRow("a list of maps") << list({map}) << true << false;
+        QTest::newRow("only nulls") << list({QByteArray(1, char(0))}) << true << false;
+        QTest::newRow("bytes after the list") << list({rex}) + char(0) << false << false;
+        QByteArray deep = QByteArray(1, char(0));
+        for (int i = 0; i < StoreCodec::maxNesting; ++i)
+            deep = list({deep});
+        QTest::newRow("a field nested too deeply")
+            << list({pet({field(9, deep)})}) << false << false;
+        QTest::newRow("no value: the frame removes its key") << QByteArray() << true << false;
+    }
+
+    void checksAListOfRecordsAsReadingWould()
+    {
+        QFETCH(QByteArray, valueBytes);
+        QFETCH(bool, readable);
+        QFETCH(bool, leftInFrame);
+        const QByteArray frame = frameAround("k", valueBytes);
+        QCOMPARE(!outcome(m_codec, [&] { return m_codec.decodeFrame(frame); }).failed, readable);
+        QCOMPARE(outcome(m_codec, [&] { return m_codec.checkValueOfFrame(frame); }).leftInFrame,
+                 leftInFrame);
+        compareCheckWithReading(m_codec, frame);
+    }
+
+    // Every byte of a good list changed in turn to every value: the check and the reading agree
+    // on each frame that results.
+    void checkAgreesWithReadingOnDamagedLists()
+    {
+        const QByteArray map = char(11) + le32(1) + text("a") + integer(1);
+        const QByteArray good =
+            list({pet({field(0, integer(1)), field(1, text("Rex"))}), QByteArray(1, char(0)),
+                  pet({field(1, QByteArray(1, char(0))), field(0, integer(-4)),
+                       field(9, list({map}))})});
+        for (qsizetype at = 0; at < good.size(); ++at) {
+            for (int byte = 0; byte < 256; ++byte) {
+                QByteArray damaged = good;
+                damaged[at] = char(byte);
+                compareCheckWithReading(m_codec, frameAround("k", damaged));
+                if (QTest::currentTestFailed())
+                    QFAIL(qPrintable(QStringLiteral("byte %1 set to %2").arg(at).arg(byte)));
+            }
+        }
     }
 
     void refusesUnknownKeyType()

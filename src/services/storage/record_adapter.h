@@ -29,7 +29,10 @@ public:
 
     virtual std::type_index recordType() const = 0;
     virtual RecordFields write(const std::any &record) const = 0;
-    // Throws StoreError when a field holds a value of a kind it cannot take.
+    // Throws StoreError when a field holds a value of a kind it cannot take. Whether it throws
+    // may hang on the kinds of the fields only (and, for a list, on whether it is empty and
+    // whether it holds only maps with text keys), never on what a text or a number says: the
+    // store checks a list of records by those kinds when it opens and reads it later.
     virtual std::any read(const RecordFieldMap &fields) const = 0;
 
 private:

@@ -43,6 +43,19 @@ bool moveReplacing(const QString &from, const QString &to)
 
 } // namespace
 
+HeldValue HeldValue::inFrame()
+{
+    HeldValue held;
+    held.m_inFrame = true;
+    return held;
+}
+
+void HeldValue::setRead(StoreValue value) const
+{
+    m_value = std::move(value);
+    m_inFrame = false;
+}
+
 Store::Store(const QString &directory, const QString &name, const RecordRegistry &registry)
     : m_directory(directory)
     , m_name(name.toLower())
@@ -92,7 +105,7 @@ void Store::open()
             QStringLiteral("Could not open the store file %1: %2.").arg(framesPath(), reason));
     }
     try {
-        parse(m_file.readAll());
+        read();
     } catch (const StoreError &error) {
         m_file.close();
         m_lock.unlock();
@@ -117,23 +130,48 @@ void Store::restoreFiles()
     }
 }
 
-void Store::parse(const QByteArray &bytes)
+void Store::read()
+{
+    // Mapped rather than read into memory: copying the file costs a fault of a fresh page for
+    // every 4 KiB, and at a program's start that is most of what the open takes. The mapping
+    // is gone before the file is changed.
+    const qint64 size = m_file.size();
+    uchar *mapped = size > 0 ? m_file.map(0, size) : nullptr;
+    const QByteArray copy = size > 0 && !mapped ? m_file.readAll() : QByteArray();
+    const QByteArrayView bytes = mapped
+                                     ? QByteArrayView(reinterpret_cast<const char *>(mapped), size)
+                                     : QByteArrayView(copy);
+    qint64 good = 0;
+    try {
+        good = parse(bytes);
+    } catch (const StoreError &) {
+        if (mapped)
+            m_file.unmap(mapped);
+        throw;
+    }
+    if (mapped)
+        m_file.unmap(mapped);
+    if (good < bytes.size()) {
+        consoleLine("Recovering corrupted store.");
+        if (!m_file.resize(good)) {
+            throw StoreError(
+                QStringLiteral("the damaged end cannot be cut off (%1)").arg(m_file.errorString()));
+        }
+    }
+    m_appendPosition = good;
+}
+
+qint64 Store::parse(QByteArrayView bytes)
 {
     qint64 offset = 0;
     while (offset < bytes.size()) {
         const quint32 length = StoreCodec::checkFrame(bytes, offset);
-        if (length == 0) {
-            consoleLine("Recovering corrupted store.");
-            if (!m_file.resize(offset)) {
-                throw StoreError(QStringLiteral("the damaged end cannot be cut off (%1)")
-                                     .arg(m_file.errorString()));
-            }
+        if (length == 0)
             break;
-        }
-        apply(m_codec.decodeFrame(QByteArrayView(bytes).sliced(offset, length)), offset, length);
+        apply(m_codec.checkValueOfFrame(bytes.sliced(offset, length)), offset, length);
         offset += length;
     }
-    m_appendPosition = offset;
+    return offset;
 }
 
 void Store::apply(StoreCodec::Frame frame, qint64 offset, qint64 length)
@@ -143,7 +181,7 @@ void Store::apply(StoreCodec::Frame frame, qint64 offset, qint64 length)
     const bool known = it != m_entries.end() && it->first == frame.key;
     if (known)
         ++m_deleted;
-    if (!frame.value) {
+    if (!frame.value && !frame.undecoded) {
         if (known)
             m_entries.erase(it);
         return;
@@ -151,7 +189,7 @@ void Store::apply(StoreCodec::Frame frame, qint64 offset, qint64 length)
     if (!known)
         it = m_entries.emplace_hint(it, std::move(frame.key), Entry());
     Entry &entry = it->second;
-    entry.value = std::move(*frame.value);
+    entry.value = frame.undecoded ? HeldValue::inFrame() : HeldValue(std::move(*frame.value));
     entry.onFile = true;
     entry.offset = offset;
     entry.length = length;
@@ -160,7 +198,33 @@ void Store::apply(StoreCodec::Frame frame, qint64 offset, qint64 length)
 StoreValue Store::value(const QString &key) const
 {
     const auto it = m_entries.find(key);
-    return it == m_entries.end() ? StoreValue() : it->second.value;
+    if (it == m_entries.end())
+        return {};
+    const Entry &entry = it->second;
+    if (entry.value.isInFrame())
+        entry.value.setRead(readFrameValue(entry));
+    return entry.value.value();
+}
+
+StoreValue Store::readFrameValue(const Entry &entry) const
+{
+    // The frame was whole and its value good at open; only a change of the file by another
+    // program since would show here.
+    const auto unreadable = [&](const QString &reason) {
+        std::fprintf(stderr, "The stored value at %lld of %s cannot be read: %s\n",
+                     static_cast<long long>(entry.offset), qPrintable(framesPath()),
+                     qPrintable(reason));
+        std::fflush(stderr);
+        return StoreValue();
+    };
+    const QByteArray frame = m_file.seek(entry.offset) ? m_file.read(entry.length) : QByteArray();
+    if (frame.size() != entry.length || StoreCodec::checkFrame(frame, 0) != entry.length)
+        return unreadable(QStringLiteral("the frame is no longer on file"));
+    try {
+        return m_codec.decodeFrame(frame).value.value_or(StoreValue());
+    } catch (const StoreError &error) {
+        return unreadable(error.message());
+    }
 }
 
 bool Store::contains(const QString &key) const

@@ -15,9 +15,31 @@
 
 namespace pdv::storage {
 
-// One open store: an append-only file of frames, read whole into memory at open. A read is
-// answered from memory; a write sets memory at once and appends its frame in the background,
-// one write at a time in the order asked.
+// A key's value as an open store holds it: in memory, or, for a list of records read at open,
+// only in the key's frame on file, until it is first asked for.
+class HeldValue
+{
+public:
+    HeldValue() = default;
+    HeldValue(StoreValue value)
+        : m_value(std::move(value))
+    {}
+    static HeldValue inFrame();
+
+    bool isInFrame() const { return m_inFrame; }
+    const StoreValue &value() const { return m_value; }
+    // The value read from the frame at last.
+    void setRead(StoreValue value) const;
+
+private:
+    mutable StoreValue m_value;
+    mutable bool m_inFrame = false;
+};
+
+// One open store: an append-only file of frames, read whole at open. A read is answered from
+// memory, except that a list of records stays in its frame until it is first read; a write
+// sets memory at once and appends its frame in the background, one write at a time in the
+// order asked.
 class Store : public QObject
 {
     Q_OBJECT
@@ -57,11 +79,11 @@ private:
 
     struct Entry
     {
-        StoreValue value;
+        HeldValue value;
         quint64 writeNumber = 0; // of the last put of this key
         int pendingWrites = 0;
         // While writes of the key are pending: what the file holds for it, for a revert.
-        std::optional<StoreValue> fileValue;
+        std::optional<HeldValue> fileValue;
         // The frame on file that holds the key.
         bool onFile = false;
         qint64 offset = 0;
@@ -81,8 +103,11 @@ private:
 
     void open();
     void restoreFiles();
-    void parse(const QByteArray &bytes);
+    void read();
+    // The end of the good frames.
+    qint64 parse(QByteArrayView bytes);
     void apply(StoreCodec::Frame frame, qint64 offset, qint64 length);
+    StoreValue readFrameValue(const Entry &entry) const;
 
     void scheduleDrain();
     void drain();
@@ -97,7 +122,8 @@ private:
     QString m_name;
     StoreCodec m_codec;
     platform::FileLock m_lock;
-    QFile m_file;
+    // Reads of values still in their frames read it too, in reads of the store that are const.
+    mutable QFile m_file;
     qint64 m_appendPosition = 0;
     // A failed write may have left bytes past the append position that are not yet cut off.
     bool m_tornTail = false;

@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -63,6 +64,8 @@ constexpr CrcTables crcTables = makeCrcTables();
 // Bounds on the shared map keys, so that a store of unusual maps cannot grow the table.
 constexpr qsizetype maxSharedKeySize = 64;
 constexpr qsizetype maxSharedKeys = 1024;
+// Likewise for the record shapes whose reading is known.
+constexpr qsizetype maxRecordShapes = 1024;
 
 // 2^63 as a double: every double below it (and at or above -2^63) fits in qint64.
 constexpr double int64Limit = 9223372036854775808.0;
@@ -414,6 +417,252 @@ private:
     QHash<QByteArray, QString> &m_mapKeys;
 };
 
+// What the read rules of record fields look at in a value: its kind (the two date-time types
+// read alike), whether a list is empty, whether a map's keys are all texts and whether a list
+// holds only such maps.
+struct FieldKind
+{
+    enum Flag : quint8
+    {
+        NotEmpty = 1,
+        TextKeysOnly = 2,
+    };
+
+    quint8 type = NullType;
+    quint8 flags = 0;
+};
+
+// Thrown by Checker where it cannot vouch for a value: where Reader would refuse it, and at a
+// record inside a field, which only decoding checks. The frame is then decoded at once.
+struct Unchecked
+{
+};
+
+// Walks a value's bytes with every check that Reader makes, building nothing.
+class Checker
+{
+public:
+    explicit Checker(QByteArrayView bytes)
+        : m_data(bytes)
+    {}
+
+    qsizetype left() const { return m_data.size() - m_pos; }
+
+    quint8 peek() const
+    {
+        if (left() < 1)
+            throw Unchecked{};
+        return quint8(m_data[m_pos]);
+    }
+
+    quint8 byte()
+    {
+        const quint8 value = peek();
+        ++m_pos;
+        return value;
+    }
+
+    quint32 uint32() { return qFromLittleEndian<quint32>(raw(4).data()); }
+
+    void integer()
+    {
+        const double value = std::bit_cast<double>(qFromLittleEndian<quint64>(raw(8).data()));
+        if (!(value >= -int64Limit && value < int64Limit))
+            throw Unchecked{};
+    }
+
+    qsizetype count(qsizetype elementSize)
+    {
+        const quint32 n = uint32();
+        if (qint64(n) * elementSize > left())
+            throw Unchecked{};
+        return qsizetype(n);
+    }
+
+    QByteArrayView raw(qsizetype size)
+    {
+        if (size > left())
+            throw Unchecked{};
+        const QByteArrayView view = m_data.sliced(m_pos, size);
+        m_pos += size;
+        return view;
+    }
+
+    FieldKind value(int depth)
+    {
+        if (depth > StoreCodec::maxNesting)
+            throw Unchecked{};
+        const quint8 type = byte();
+        switch (type) {
+        case NullType:
+            return {};
+        case IntegerType:
+            integer();
+            return {IntegerType};
+        case DoubleType:
+            raw(8);
+            return {DoubleType};
+        case BoolType:
+            byte();
+            return {BoolType};
+        case TextType:
+            raw(count(1));
+            return {TextType};
+        case ByteListType:
+        case BoolListType:
+            return list(type, raw(count(1)).size());
+        case DoubleListType: {
+            const qsizetype n = count(8);
+            raw(n * 8);
+            return list(type, n);
+        }
+        case IntegerListType: {
+            const qsizetype n = count(8);
+            for (qsizetype i = 0; i < n; ++i)
+                integer();
+            return list(type, n);
+        }
+        case TextListType: {
+            const qsizetype n = count(4);
+            for (qsizetype i = 0; i < n; ++i)
+                raw(count(1));
+            return list(type, n);
+        }
+        case ListType: {
+            const qsizetype n = count(1);
+            FieldKind kind = list(type, n);
+            if (n > 0)
+                kind.flags |= FieldKind::TextKeysOnly;
+            for (qsizetype i = 0; i < n; ++i) {
+                const FieldKind element = value(depth + 1);
+                if (element.type != MapType || !(element.flags & FieldKind::TextKeysOnly))
+                    kind.flags &= quint8(~FieldKind::TextKeysOnly);
+            }
+            return kind;
+        }
+        case MapType: {
+            const qsizetype n = count(2);
+            FieldKind kind{MapType, FieldKind::TextKeysOnly};
+            for (qsizetype i = 0; i < n; ++i) {
+                if (!mapKey(depth + 1))
+                    kind.flags = 0;
+                value(depth + 1);
+            }
+            return kind;
+        }
+        case LocalDateTimeType:
+            integer();
+            return {DateTimeType};
+        case DateTimeType:
+            integer();
+            byte();
+            return {DateTimeType};
+        default:
+            throw Unchecked{};
+        }
+    }
+
+private:
+    static FieldKind list(quint8 type, qsizetype size)
+    {
+        return {type, size > 0 ? quint8(FieldKind::NotEmpty) : quint8(0)};
+    }
+
+    // Whether the key is a text, read as Reader reads map keys.
+    bool mapKey(int depth)
+    {
+        if (depth > StoreCodec::maxNesting || left() == 0 || peek() != TextType) {
+            value(depth);
+            return false;
+        }
+        ++m_pos;
+        raw(count(1));
+        return true;
+    }
+
+    QByteArrayView m_data;
+    qsizetype m_pos = 0;
+};
+
+// A value of the kind, for asking a record adapter whether it reads fields of such kinds.
+StoreValue sampleOf(FieldKind kind)
+{
+    const bool notEmpty = kind.flags & FieldKind::NotEmpty;
+    switch (kind.type) {
+    case IntegerType:
+        return qint64(0);
+    case DoubleType:
+        return 0.0;
+    case BoolType:
+        return false;
+    case TextType:
+        return QString();
+    case ByteListType:
+        return QByteArray(notEmpty ? 1 : 0, '\0');
+    case IntegerListType:
+        return QList<qint64>(notEmpty ? 1 : 0);
+    case DoubleListType:
+        return QList<double>(notEmpty ? 1 : 0);
+    case BoolListType:
+        return QList<bool>(notEmpty ? 1 : 0);
+    case TextListType:
+        return QStringList(notEmpty ? 1 : 0);
+    case ListType:
+        if (!notEmpty)
+            return StoreList();
+        if (kind.flags & FieldKind::TextKeysOnly)
+            return StoreList{StoreMap()};
+        return StoreList{StoreValue()};
+    case MapType:
+        return StoreMap();
+    case DateTimeType:
+        return QDateTime();
+    default:
+        return {};
+    }
+}
+
+// The field kinds of one record, each index once with the kind of its last pair, in ascending
+// index order: three bytes an index, after the byte of the record type.
+class RecordShape
+{
+public:
+    explicit RecordShape(int typeId) { m_bytes[0] = char(typeId); }
+
+    void add(quint8 index, FieldKind kind)
+    {
+        if (m_slotOf[index] != 0) {
+            char *slot = m_bytes + m_slotOf[index];
+            slot[1] = char(kind.type);
+            slot[2] = char(kind.flags);
+            return;
+        }
+        m_sorted = m_sorted && (m_size == 1 || quint8(m_bytes[m_size - 3]) < index);
+        m_slotOf[index] = quint16(m_size);
+        m_bytes[m_size++] = char(index);
+        m_bytes[m_size++] = char(kind.type);
+        m_bytes[m_size++] = char(kind.flags);
+    }
+
+    QByteArrayView bytes()
+    {
+        if (!m_sorted) {
+            using Triple = std::array<char, 3>;
+            auto *first = reinterpret_cast<Triple *>(m_bytes + 1);
+            std::sort(first, first + (m_size - 1) / 3,
+                      [](const Triple &a, const Triple &b) { return quint8(a[0]) < quint8(b[0]); });
+            m_sorted = true;
+        }
+        return QByteArrayView(m_bytes, m_size);
+    }
+
+private:
+    char m_bytes[1 + 3 * 256];
+    qsizetype m_size = 1;
+    std::array<quint16, 256> m_slotOf{};
+    bool m_sorted = true;
+};
+
 } // namespace
 
 QString keyText(const StoreKey &key)
@@ -505,6 +754,76 @@ StoreCodec::Frame StoreCodec::decodeFrame(QByteArrayView frame) const
             throw StoreError(QStringLiteral("The store holds a frame with bytes after its value."));
     }
     return result;
+}
+
+StoreCodec::Frame StoreCodec::checkValueOfFrame(QByteArrayView frame) const
+{
+    Checker checker(frame.sliced(4, frame.size() - 8));
+    Frame result;
+    try {
+        switch (checker.byte()) {
+        case NumberKey:
+            result.key = checker.uint32();
+            break;
+        case TextKey:
+            result.key = QString::fromUtf8(checker.raw(checker.byte()));
+            break;
+        default:
+            throw Unchecked{};
+        }
+        // A list of records and nulls, with a record in it, and nothing after it.
+        if (checker.left() == 0 || checker.byte() != ListType)
+            throw Unchecked{};
+        const qsizetype n = checker.count(1);
+        bool hasRecord = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            const quint8 type = checker.byte();
+            if (type == NullType)
+                continue;
+            const RecordAdapter *adapter =
+                type >= FirstRecordType ? m_registry.byTypeId(type - FirstRecordType) : nullptr;
+            if (!adapter)
+                throw Unchecked{};
+            const int fieldCount = checker.byte();
+            if (fieldCount * 2 > checker.left())
+                throw Unchecked{};
+            RecordShape shape(adapter->typeId());
+            for (int field = 0; field < fieldCount; ++field) {
+                const quint8 index = checker.byte();
+                shape.add(index, checker.value(2));
+            }
+            if (!acceptsRecordShape(*adapter, shape.bytes()))
+                throw Unchecked{};
+            hasRecord = true;
+        }
+        if (!hasRecord || checker.left() > 0)
+            throw Unchecked{};
+    } catch (const Unchecked &) {
+        return decodeFrame(frame);
+    }
+    result.undecoded = true;
+    return result;
+}
+
+bool StoreCodec::acceptsRecordShape(const RecordAdapter &adapter, QByteArrayView shape) const
+{
+    const QByteArray key = QByteArray::fromRawData(shape.data(), shape.size());
+    const auto known = m_recordShapes.constFind(key);
+    if (known != m_recordShapes.constEnd())
+        return *known;
+    RecordFieldMap fields;
+    for (qsizetype at = 1; at + 2 < shape.size(); at += 3) {
+        fields.emplace(quint8(shape[at]), sampleOf({quint8(shape[at + 1]), quint8(shape[at + 2])}));
+    }
+    bool accepted = true;
+    try {
+        adapter.read(fields);
+    } catch (...) {
+        accepted = false;
+    }
+    if (m_recordShapes.size() < maxRecordShapes)
+        m_recordShapes.insert(shape.toByteArray(), accepted);
+    return accepted;
 }
 
 } // namespace pdv::storage

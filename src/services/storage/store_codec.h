@@ -34,6 +34,8 @@ public:
     {
         StoreKey key;
         std::optional<StoreValue> value; // absent: the frame removes its key
+        // Set by checkValueOfFrame for a list of records it checked and did not decode.
+        bool undecoded = false;
     };
 
     explicit StoreCodec(const RecordRegistry &registry)
@@ -52,11 +54,22 @@ public:
     // be read.
     Frame decodeFrame(QByteArrayView frame) const;
 
+    // As decodeFrame, except for a value that is a list of records: that one is checked by its
+    // kinds, the way decoding it would check it, and left undecoded (the frame comes back
+    // undecoded, without a value); decodeFrame then reads it when it is needed, and cannot fail.
+    // A list of records is most of a store's bytes, and at open nothing has asked for it yet.
+    Frame checkValueOfFrame(QByteArrayView frame) const;
+
 private:
+    bool acceptsRecordShape(const RecordAdapter &adapter, QByteArrayView shape) const;
+
     const RecordRegistry &m_registry;
     // Map keys are the field names of records and repeat in every value of a kind: each is
     // read once and shared after that, which spares an allocation per field at open.
     mutable QHash<QByteArray, QString> m_mapKeys;
+    // Whether a record adapter reads a record of the given field kinds, by adapter and kinds:
+    // the records of one list share a few.
+    mutable QHash<QByteArray, bool> m_recordShapes;
 };
 
 } // namespace pdv::storage
