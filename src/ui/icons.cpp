@@ -1,5 +1,6 @@
 #include "icons.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
@@ -227,9 +228,20 @@ QPixmap logo(Logo which, int height)
 {
     static const bool registered = (initAssetResources(), true);
     Q_UNUSED(registered);
-    const QPixmap full(which == Logo::Blue ? QStringLiteral(":/assets/images/logo_blue.png")
-                                           : QStringLiteral(":/assets/images/logo_white.png"));
-    return full.scaledToHeight(height, Qt::SmoothTransformation);
+    // Read as the PNG it is: a reader left to find the format itself first loads every image
+    // plugin of the system to ask it, which took longer than the rest of the sign-in page. The
+    // images are kept, as the pixmap cache kept the files' pixmaps.
+    const auto read = [](const QString &path) {
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
+        return reader.read();
+    };
+    if (which == Logo::Blue) {
+        static const QImage blue = read(QStringLiteral(":/assets/images/logo_blue.png"));
+        return QPixmap::fromImage(blue).scaledToHeight(height, Qt::SmoothTransformation);
+    }
+    static const QImage white = read(QStringLiteral(":/assets/images/logo_white.png"));
+    return QPixmap::fromImage(white).scaledToHeight(height, Qt::SmoothTransformation);
 }
 
 QPixmap drawnPixmap(int size, const std::function<void(QPainter &)> &draw)

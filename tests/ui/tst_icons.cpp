@@ -174,6 +174,11 @@ private slots:
         const QPixmap appBar = pdv::ui::logo(logo, 56);
         QCOMPARE(appBar.height(), 56);
         QCOMPARE(appBar.width(), qRound(full.width() * 56.0 / 165.0));
+        // The very pixels of the file read and scaled the plain way.
+        QCOMPARE(full.toImage(),
+                 QPixmap(path).scaledToHeight(165, Qt::SmoothTransformation).toImage());
+        QCOMPARE(appBar.toImage(),
+                 QPixmap(path).scaledToHeight(56, Qt::SmoothTransformation).toImage());
 
         const Coverage coverage = measure(full, colour);
         QCOMPARE(coverage.maxAlpha, 255);
