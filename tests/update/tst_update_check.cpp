@@ -125,6 +125,18 @@ private slots:
         QCOMPARE(spy.size(), announced.isEmpty() ? 0 : 1);
     }
 
+    // The checks of an https feed wait for TLS to be set up on a thread of its own, then go out
+    // all the same, each of them.
+    void checksAnHttpsFeedOnceTlsIsReady()
+    {
+        UpdateChecker checker(QStringLiteral("1.0.0"));
+        checker.setFeedUrl(QUrl(QStringLiteral("https://127.0.0.1:1/tarvik/PDV/appcast.xml")));
+        QSignalSpy finished(&checker, &UpdateChecker::checkFinished);
+        checker.checkInBackground();
+        checker.checkInBackground();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 10000);
+    }
+
     void ignoresAFeedThatRedirects()
     {
         QHttpServer server;

@@ -2,8 +2,14 @@
 
 #include "appcast.h"
 
+#include <QFuture>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPromise>
+#include <QSslConfiguration>
+#include <QThreadPool>
+
+#include <memory>
 
 namespace pdv::update {
 
@@ -31,6 +37,13 @@ void UpdateChecker::checkInBackground()
 {
     if (!m_feedUrl.isValid())
         return;
+    // Setting up TLS loads OpenSSL and its certificates, which takes longer than the rest of the
+    // program's start: it is done on a thread of its own, and the check goes out once it is.
+    if (m_feedUrl.scheme() == QLatin1String("https") && !m_tlsReady) {
+        ++m_checksWaiting;
+        prepareTls();
+        return;
+    }
     QNetworkRequest request(m_feedUrl);
     request.setTransferTimeout(feedTimeoutMs);
     // The reply belongs to this checker's network manager and goes with it.
@@ -39,6 +52,23 @@ void UpdateChecker::checkInBackground()
         reply->deleteLater();
         read(reply);
         emit checkFinished();
+    });
+}
+
+void UpdateChecker::prepareTls()
+{
+    if (m_checksWaiting > 1)
+        return;
+    const auto ready = std::make_shared<QPromise<void>>();
+    ready->future().then(this, [this] {
+        m_tlsReady = true;
+        for (; m_checksWaiting > 0; --m_checksWaiting)
+            checkInBackground();
+    });
+    QThreadPool::globalInstance()->start([ready] {
+        ready->start();
+        QSslConfiguration::defaultConfiguration();
+        ready->finish();
     });
 }
 

@@ -27,6 +27,7 @@ signals:
     void checkFinished();
 
 private:
+    void prepareTls();
     void read(QNetworkReply *reply);
 
     QString m_currentVersion;
@@ -34,6 +35,9 @@ private:
     QUrl m_feedUrl;
     QNetworkAccessManager m_network;
     QTimer m_schedule;
+    bool m_tlsReady = false;
+    // Checks asked for while TLS is being set up.
+    int m_checksWaiting = 0;
 };
 
 } // namespace pdv::update
