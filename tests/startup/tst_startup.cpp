@@ -122,6 +122,22 @@ private slots:
         QVERIFY(!root->updateNotice()->isVisible());
     }
 
+    // The print library and the dozen it brings are loaded when a printer is first opened, not
+    // by every start.
+    void startsWithoutThePrintLibrary()
+    {
+        QTemporaryDir dir;
+        StartUp startUp;
+        NoCredentialStore keychain;
+        security::FileKeyVault keyFile(dir.filePath(QStringLiteral("store.key")));
+        QCOMPARE(testing::failureOf(
+                     startUp.run(storage::StoreLayer::instance(), dir.path(), keychain, keyFile)),
+                 QString());
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains("libcups"));
+    }
+
     void failsWhenTheStoreCannotBeOpened()
     {
         QTemporaryDir dir;
