@@ -2,10 +2,12 @@
 
 #include "app/models/adapters/record_adapters.h"
 #include "services/config/settings.h"
+#include "services/connectivity/connectivity_monitor.h"
 #include "services/security/key_vault.h"
 #include "services/security/value_sealer.h"
 #include "services/storage/storage_service.h"
 #include "services/storage/store_layer.h"
+#include "ui/after_first_paint.h"
 
 #include <QMessageBox>
 
@@ -49,6 +51,9 @@ QCoro::Task<> StartUp::run(storage::StoreLayer &layer, QString storeDirectory,
     QObject::connect(m_updater.get(), &update::UpdateChecker::newerVersionAvailable, m_root.get(),
                      &TarvikPDV::showUpdateNotice);
     m_root->show();
+    // The home shell's connectivity stream sets up the platform's network information, which
+    // takes longer than building the shell; while the sign-in page is up, nothing waits for it.
+    ui::afterFirstPaint(m_root.get(), [] { ConnectivityMonitor::instance(); });
 }
 
 QCoro::Task<bool> StartUp::start(storage::StoreLayer &layer, QString storeDirectory,

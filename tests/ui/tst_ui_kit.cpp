@@ -1,3 +1,4 @@
+#include "ui/after_first_paint.h"
 #include "ui/alert_dialog.h"
 #include "ui/container.h"
 #include "ui/feedback.h"
@@ -69,6 +70,21 @@ void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A label that counts its paint events.
+class PaintedLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        ++paints;
+        QLabel::paintEvent(event);
+    }
+};
+
 ui::AlertDialog *card(ui::Overlay *overlay)
 {
     return qobject_cast<ui::AlertDialog *>(overlay->card());
@@ -82,6 +98,26 @@ class UiKitTest : public QObject
 
 private slots:
     void cleanup() { ui::Container::instance().clear(); }
+
+    void workAfterTheFirstPaintWaitsForThePaint()
+    {
+        QWidget other;
+        other.show();
+        QWidget window;
+        auto *label = new PaintedLabel(u"Entrar"_s, &window);
+        QList<int> paintsSeen;
+        ui::afterFirstPaint(&window, [&] { paintsSeen.append(label->paints); });
+        // Another window's paint is not this one's.
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QTest::qWait(50);
+        QVERIFY(paintsSeen.isEmpty());
+        window.show();
+        QTRY_COMPARE(paintsSeen.size(), 1);
+        QVERIFY(paintsSeen.first() >= 1);
+        label->update();
+        QTRY_VERIFY(label->paints >= 2);
+        QCOMPARE(paintsSeen.size(), 1);
+    }
 
     void containerGivesTheRegisteredControllerAndReleasesItWithItsScreen()
     {
