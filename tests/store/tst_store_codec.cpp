@@ -149,6 +149,37 @@ private slots:
                                    "2ed5a0146");
     }
 
+    // Texts reach the file as QString::toUtf8 writes them, whatever they hold.
+    void writesTextsAsTheirUtf8_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("plain") << QStringLiteral("Produto de mercearia 500 g");
+        QTest::newRow("accents and symbols") << QStringLiteral("Pão de queijo ½ kg — 5 €");
+        QTest::newRow("outside the basic plane") << QStringLiteral("caf\U0001F600e");
+        QString lone = QStringLiteral("a");
+        lone += QChar(0xD800);
+        lone += QLatin1Char('b');
+        lone += QChar(0xDC00);
+        lone += QChar(0xD83D);
+        QTest::newRow("lone surrogates") << lone;
+        QTest::newRow("two high surrogates")
+            << (QString(QChar(0xD83D)) + QChar(0xD83D) + QChar(0xDE00));
+    }
+
+    void writesTextsAsTheirUtf8()
+    {
+        QFETCH(QString, text);
+        const QByteArray utf8 = text.toUtf8();
+        const QByteArray frame = m_codec.encodeFrame(QStringLiteral("k"), StoreValue(text));
+        QCOMPARE(frame.sliced(7, frame.size() - 11).toHex(),
+                 (char(4) + le32(quint32(utf8.size())) + utf8).toHex());
+        const QByteArray list =
+            m_codec.encodeFrame(QStringLiteral("k"), StoreValue(QStringList{text}));
+        QCOMPARE(list.sliced(7, list.size() - 11).toHex(),
+                 (char(9) + le32(1) + le32(quint32(utf8.size())) + utf8).toHex());
+    }
+
     void writesGoldenFrames()
     {
         QFETCH(QString, key);

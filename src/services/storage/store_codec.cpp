@@ -115,11 +115,43 @@ public:
         uint32(quint32(size));
     }
 
+    // The byte count, then the UTF-8 bytes as QString::toUtf8 gives them (a lone surrogate
+    // becomes '?'), written in place: a product list has tens of thousands of texts.
     void text(const QString &value)
     {
-        const QByteArray utf8 = value.toUtf8();
-        count(utf8.size());
-        m_out.append(utf8);
+        const qsizetype countAt = m_out.size();
+        // A UTF-16 unit takes three bytes at most; a pair of them, four.
+        m_out.resize(countAt + 4 + 3 * value.size());
+        auto *const start = reinterpret_cast<uchar *>(m_out.data() + countAt + 4);
+        uchar *out = start;
+        const char16_t *in = QStringView(value).utf16();
+        const char16_t *const end = in + value.size();
+        while (in < end) {
+            const char16_t unit = *in++;
+            if (unit < 0x80) {
+                *out++ = uchar(unit);
+            } else if (unit < 0x800) {
+                *out++ = uchar(0xC0 | (unit >> 6));
+                *out++ = uchar(0x80 | (unit & 0x3F));
+            } else if (!QChar::isSurrogate(unit)) {
+                *out++ = uchar(0xE0 | (unit >> 12));
+                *out++ = uchar(0x80 | ((unit >> 6) & 0x3F));
+                *out++ = uchar(0x80 | (unit & 0x3F));
+            } else if (QChar::isHighSurrogate(unit) && in < end && QChar::isLowSurrogate(*in)) {
+                const char32_t point = QChar::surrogateToUcs4(unit, *in++);
+                *out++ = uchar(0xF0 | (point >> 18));
+                *out++ = uchar(0x80 | ((point >> 12) & 0x3F));
+                *out++ = uchar(0x80 | ((point >> 6) & 0x3F));
+                *out++ = uchar(0x80 | (point & 0x3F));
+            } else {
+                *out++ = '?';
+            }
+        }
+        const qsizetype size = out - start;
+        if (quint64(size) > 0xFFFFFFFFu)
+            throw StoreError(QStringLiteral("A value is too large for the store."));
+        m_out.resize(countAt + 4 + size);
+        qToLittleEndian(quint32(size), m_out.data() + countAt);
     }
 
     void dateTime(const QDateTime &value)
