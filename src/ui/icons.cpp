@@ -1,5 +1,6 @@
 #include "icons.h"
 
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
@@ -195,6 +196,17 @@ QPainterPath glyphPath(Glyph glyph)
     return {};
 }
 
+// A glyph's path is built of boolean operations on outlines, which take far longer than filling
+// it, and an icon is filled at five sizes in two states: each path is built once.
+const QPainterPath &cachedGlyphPath(Glyph glyph)
+{
+    static QHash<Glyph, QPainterPath> paths;
+    auto known = paths.constFind(glyph);
+    if (known == paths.constEnd())
+        known = paths.insert(glyph, glyphPath(glyph));
+    return *known;
+}
+
 QPixmap paint(Glyph glyph, QColor color, int size, qreal opacity)
 {
     QPixmap canvas(size, size);
@@ -203,7 +215,7 @@ QPixmap paint(Glyph glyph, QColor color, int size, qreal opacity)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(opacity);
     painter.scale(size / gridSize, size / gridSize);
-    painter.fillPath(glyphPath(glyph), color);
+    painter.fillPath(cachedGlyphPath(glyph), color);
     return canvas;
 }
 
