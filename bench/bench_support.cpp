@@ -30,6 +30,8 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
+constexpr int settleAfterStopMs = 300;
+
 QByteArray listAnswer(const QJsonArray &content)
 {
     return QJsonDocument(QJsonObject{{"content"_L1, content}}).toJson(QJsonDocument::Compact);
@@ -346,6 +348,9 @@ void stop(QProcess &process)
         return;
     process.kill();
     process.waitForFinished(10000);
+    // The display server takes a while to tear down what the program had on it; the next
+    // program started at once would wait for that in its own start.
+    pause(settleAfterStopMs);
 }
 
 double residentMiB(qint64 pid)

@@ -121,7 +121,7 @@ std::optional<QByteArray> startAndWaitForLine(QProcess &process, const QString &
 // Waits for the next line that begins with prefix from a running program.
 std::optional<QByteArray> waitForLine(QProcess &process, const QByteArray &prefix,
                                       int timeoutMs = 30000);
-// Ends the program.
+// Ends the program, and leaves the machine a moment to settle.
 void stop(QProcess &process);
 
 // The resident set of a running process, in MiB.
