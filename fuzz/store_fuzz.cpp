@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
 
 using namespace pdv::storage;
 using pdv::fuzzing::folder;
@@ -17,17 +19,31 @@ namespace {
 
 const QString storeName = QStringLiteral("fuzz");
 
-// The text keys of the frames that the store read. Store::value asks by text, so the number
-// keys a file may hold cannot be asked for.
-QStringList textKeys(const QByteArray &bytes, const StoreCodec &codec)
+// The frame the value is written as, or the error that refuses it.
+QByteArray written(const StoreCodec &codec, const QString &key, const StoreValue &value)
 {
-    QStringList keys;
+    try {
+        return codec.encodeFrame(key, value);
+    } catch (const StoreError &error) {
+        return error.message().toUtf8();
+    }
+}
+
+// The text keys of the frames that the store read, each with the bytes of its value as the
+// frames give it, decoded one by one: absent for a key a frame removed. Store::value asks by
+// text, so the number keys a file may hold cannot be asked for.
+std::map<QString, std::optional<QByteArray>> textKeys(const QByteArray &bytes,
+                                                      const StoreCodec &codec)
+{
+    std::map<QString, std::optional<QByteArray>> keys;
     qsizetype offset = 0;
     while (const quint32 length = StoreCodec::checkFrame(bytes, offset)) {
         const StoreCodec::Frame frame =
             codec.decodeFrame(QByteArrayView(bytes).sliced(offset, length));
-        if (const QString *key = std::get_if<QString>(&frame.key))
-            keys.append(*key);
+        if (const QString *key = std::get_if<QString>(&frame.key)) {
+            keys[*key] =
+                frame.value ? std::optional(written(codec, *key, *frame.value)) : std::nullopt;
+        }
         offset += length;
     }
     return keys;
@@ -67,18 +83,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0; // a file the store refuses
     }
 
-    const QStringList keys = textKeys(bytes, StoreCodec(layer.registry()));
+    // A list of records the store left in its frame at open reads back as decoding the frame
+    // reads it.
+    const StoreCodec codec(layer.registry());
+    const std::map<QString, std::optional<QByteArray>> keys = textKeys(bytes, codec);
     StoreValue last;
-    for (const QString &key : keys) {
-        if (!store->contains(key))
+    for (const auto &[key, encoded] : keys) {
+        if (store->contains(key) != encoded.has_value())
+            __builtin_trap();
+        if (!encoded)
             continue; // removed by a later frame
         last = store->value(key);
+        if (written(codec, key, last) != *encoded)
+            __builtin_trap();
         last.toJson();
     }
     // Writing a value read from the file back sends it through the encoder, and replacing a
     // key that the file already holds many times over sets off a compaction.
-    const QString written = keys.isEmpty() ? storeName : keys.front();
-    store->put(written, last);
+    store->put(keys.empty() ? storeName : keys.begin()->first, last);
     store->flush();
     layer.close(storeName);
     return 0;
