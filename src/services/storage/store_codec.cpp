@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <bitset>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace pdv::storage {
 
@@ -659,40 +661,56 @@ StoreValue sampleOf(FieldKind kind)
 class RecordShape
 {
 public:
-    explicit RecordShape(int typeId) { m_bytes[0] = char(typeId); }
+    explicit RecordShape(int typeId)
+        : m_typeId(quint8(typeId))
+    {}
 
     void add(quint8 index, FieldKind kind)
     {
-        if (m_slotOf[index] != 0) {
-            char *slot = m_bytes + m_slotOf[index];
-            slot[1] = char(kind.type);
-            slot[2] = char(kind.flags);
+        if (m_seen[index]) {
+            for (Field &field : std::span(m_fields.data(), m_count)) {
+                if (field.index == index)
+                    field = {index, kind.type, kind.flags};
+            }
             return;
         }
-        m_sorted = m_sorted && (m_size == 1 || quint8(m_bytes[m_size - 3]) < index);
-        m_slotOf[index] = quint16(m_size);
-        m_bytes[m_size++] = char(index);
-        m_bytes[m_size++] = char(kind.type);
-        m_bytes[m_size++] = char(kind.flags);
+        m_seen[index] = true;
+        m_sorted = m_sorted && (m_count == 0 || m_fields[m_count - 1].index < index);
+        m_fields[m_count++] = {index, kind.type, kind.flags};
     }
 
     QByteArrayView bytes()
     {
+        const std::span<Field> fields(m_fields.data(), m_count);
         if (!m_sorted) {
-            using Triple = std::array<char, 3>;
-            auto *first = reinterpret_cast<Triple *>(m_bytes + 1);
-            std::sort(first, first + (m_size - 1) / 3,
-                      [](const Triple &a, const Triple &b) { return quint8(a[0]) < quint8(b[0]); });
-            m_sorted = true;
+            std::sort(fields.begin(), fields.end(),
+                      [](const Field &a, const Field &b) { return a.index < b.index; });
         }
-        return QByteArrayView(m_bytes, m_size);
+        m_bytes[0] = char(m_typeId);
+        std::size_t size = 1;
+        for (const Field &field : fields) {
+            m_bytes[size++] = char(field.index);
+            m_bytes[size++] = char(field.type);
+            m_bytes[size++] = char(field.flags);
+        }
+        return QByteArrayView(m_bytes.data(), qsizetype(size));
     }
 
 private:
-    char m_bytes[1 + 3 * 256];
-    qsizetype m_size = 1;
-    std::array<quint16, 256> m_slotOf{};
+    // Left unset until added: a list holds thousands of records.
+    struct Field
+    {
+        quint8 index;
+        quint8 type;
+        quint8 flags;
+    };
+
+    quint8 m_typeId;
+    std::array<Field, 256> m_fields;
+    std::size_t m_count = 0;
+    std::bitset<256> m_seen;
     bool m_sorted = true;
+    std::array<char, 1 + 3 * 256> m_bytes;
 };
 
 } // namespace
