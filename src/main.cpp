@@ -15,9 +15,12 @@ namespace {
 QCoro::Task<> startOrQuit(pdv::StartUp &startUp, pdv::security::KeyVault &keychain,
                           pdv::security::KeyVault &keyFile)
 {
-    if (!co_await startUp.start(pdv::storage::StoreLayer::instance(),
-                                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                                keychain, keyFile))
+    // Kept in a variable before it is tested: GCC 12 lays out the frame of a coroutine that
+    // awaits in a condition and has no variable of its own wrongly, and resuming it crashes.
+    const bool started = co_await startUp.start(
+        pdv::storage::StoreLayer::instance(),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), keychain, keyFile);
+    if (!started)
         QCoreApplication::exit(1);
 }
 
