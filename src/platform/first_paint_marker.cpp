@@ -25,10 +25,18 @@ protected:
             static_cast<QWidget *>(watched)->isVisible()) {
             QCoreApplication::instance()->removeEventFilter(this);
             // A window's widgets are painted and the window flushed within one event; the line
-            // is written once that event is done.
-            QMetaObject::invokeMethod(this, &FirstPaintMarker::report, Qt::QueuedConnection);
+            // is written once that event is done, before any work that the paint let go on.
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return false;
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        report();
+        return true;
     }
 
 private:
