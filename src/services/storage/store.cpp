@@ -105,7 +105,7 @@ void Store::open()
             QStringLiteral("Could not open the store file %1: %2.").arg(framesPath(), reason));
     }
     try {
-        parse(m_file.readAll());
+        read();
     } catch (const StoreError &error) {
         m_file.close();
         m_lock.unlock();
@@ -130,24 +130,48 @@ void Store::restoreFiles()
     }
 }
 
-void Store::parse(const QByteArray &bytes)
+void Store::read()
+{
+    // Mapped rather than read into memory: copying the file costs a fault of a fresh page for
+    // every 4 KiB, and at a program's start that is most of what the open takes. The mapping
+    // is gone before the file is changed.
+    const qint64 size = m_file.size();
+    uchar *mapped = size > 0 ? m_file.map(0, size) : nullptr;
+    const QByteArray copy = size > 0 && !mapped ? m_file.readAll() : QByteArray();
+    const QByteArrayView bytes = mapped
+                                     ? QByteArrayView(reinterpret_cast<const char *>(mapped), size)
+                                     : QByteArrayView(copy);
+    qint64 good = 0;
+    try {
+        good = parse(bytes);
+    } catch (const StoreError &) {
+        if (mapped)
+            m_file.unmap(mapped);
+        throw;
+    }
+    if (mapped)
+        m_file.unmap(mapped);
+    if (good < bytes.size()) {
+        consoleLine("Recovering corrupted store.");
+        if (!m_file.resize(good)) {
+            throw StoreError(
+                QStringLiteral("the damaged end cannot be cut off (%1)").arg(m_file.errorString()));
+        }
+    }
+    m_appendPosition = good;
+}
+
+qint64 Store::parse(QByteArrayView bytes)
 {
     qint64 offset = 0;
     while (offset < bytes.size()) {
         const quint32 length = StoreCodec::checkFrame(bytes, offset);
-        if (length == 0) {
-            consoleLine("Recovering corrupted store.");
-            if (!m_file.resize(offset)) {
-                throw StoreError(QStringLiteral("the damaged end cannot be cut off (%1)")
-                                     .arg(m_file.errorString()));
-            }
+        if (length == 0)
             break;
-        }
-        apply(m_codec.checkValueOfFrame(QByteArrayView(bytes).sliced(offset, length)), offset,
-              length);
+        apply(m_codec.checkValueOfFrame(bytes.sliced(offset, length)), offset, length);
         offset += length;
     }
-    m_appendPosition = offset;
+    return offset;
 }
 
 void Store::apply(StoreCodec::Frame frame, qint64 offset, qint64 length)

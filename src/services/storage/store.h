@@ -36,7 +36,7 @@ private:
     mutable bool m_inFrame = false;
 };
 
-// One open store: an append-only file of frames, read whole into memory at open. A read is
+// One open store: an append-only file of frames, read whole at open. A read is
 // answered from memory, except that a list of records stays in its frame on file until it is
 // first read; a write sets memory at once and appends its frame in the background, one write
 // at a time in the order asked.
@@ -103,7 +103,9 @@ private:
 
     void open();
     void restoreFiles();
-    void parse(const QByteArray &bytes);
+    void read();
+    // The end of the good frames.
+    qint64 parse(QByteArrayView bytes);
     void apply(StoreCodec::Frame frame, qint64 offset, qint64 length);
     StoreValue readFrameValue(const Entry &entry) const;
 
