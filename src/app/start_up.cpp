@@ -36,7 +36,6 @@ QCoro::Task<> StartUp::run(storage::StoreLayer &layer, QString storeDirectory,
 {
     m_updater = std::make_unique<update::UpdateChecker>(Settings::version());
     m_updater->setFeedUrl(Settings::updateFeedUrl());
-    m_updater->checkInBackground();
     m_updater->setScheduledCheckInterval(updateCheckIntervalSeconds);
 
     // The unit record is read while the store opens, and its secrets need the key.
@@ -45,15 +44,23 @@ QCoro::Task<> StartUp::run(storage::StoreLayer &layer, QString storeDirectory,
 
     registerRecordAdapters(layer);
     layer.init(storeDirectory);
-    layer.open(QString::fromLatin1(StorageService::storeName));
+    // The store's file is read and checked on a pool thread while the root view is built; the
+    // view is shown once the store is open, and never when it cannot be.
+    QCoro::Task<> opening = layer.openInBackground(QString::fromLatin1(StorageService::storeName));
+    auto root = std::make_unique<TarvikPDV>();
+    co_await std::move(opening);
 
-    m_root = std::make_unique<TarvikPDV>();
+    m_root = std::move(root);
     QObject::connect(m_updater.get(), &update::UpdateChecker::newerVersionAvailable, m_root.get(),
                      &TarvikPDV::showUpdateNotice);
     m_root->show();
-    // The home shell's connectivity stream sets up the platform's network information, which
-    // takes longer than building the shell; while the sign-in page is up, nothing waits for it.
-    ui::afterFirstPaint(m_root.get(), [] { ConnectivityMonitor::instance(); });
+    // The first update check sets up TLS, and the home shell's connectivity stream the
+    // platform's network information: each takes longer than building the sign-in page, and
+    // while that page is up nothing waits for them.
+    ui::afterFirstPaint(m_root.get(), [updater = m_updater.get()] {
+        updater->checkInBackground();
+        ConnectivityMonitor::instance();
+    });
 }
 
 QCoro::Task<bool> StartUp::start(storage::StoreLayer &layer, QString storeDirectory,

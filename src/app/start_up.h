@@ -18,8 +18,9 @@ class KeyVault;
 namespace pdv {
 
 // The program's start-up once the UI layer is up: the updater, the key of the protected store
-// values, the record adapters, the store and the root view, each step done before the next.
-// A failing step throws and the root view is never shown.
+// values, the record adapters, the store and the root view, each step done before the next
+// (the root view is built while the store opens, and shown once it is open). A failing step
+// throws and the root view is never shown.
 class StartUp
 {
 public:

@@ -3,6 +3,7 @@
 #include "services/storage/store_layer.h"
 #include "support/file_size_limit.h"
 #include "support/test_records.h"
+#include "support/wait.h"
 
 #include <QFile>
 #include <QProcess>
@@ -404,6 +405,40 @@ private slots:
         QVERIFY(second.waitForFinished(10000));
         QVERIFY(second.readAll().startsWith("refused: "));
         QCOMPARE(second.exitCode(), 3);
+    }
+
+    // Read on a pool thread, the store is the one open() gives, and no one sees it before it
+    // is whole; a store that cannot be opened fails as open() fails.
+    void opensInTheBackgroundAsAtOnce()
+    {
+        Store &store = openStore();
+        store.put(QStringLiteral("operatorId"), StoreValue(12));
+        store.put(QStringLiteral("products"),
+                  StoreList{StoreRecord::of(pdv::testing::Pet{3, QStringLiteral("Mimi")})});
+        store.flush();
+        reopen();
+
+        StoreLayer layer;
+        layer.registerAdapter(std::make_shared<pdv::testing::PetAdapter>());
+        layer.init(m_dir->path());
+        QCoro::Task<> opening = layer.openInBackground(QStringLiteral("Test"));
+        QVERIFY(!layer.find(QStringLiteral("test")));
+        QCOMPARE(pdv::testing::failureOf(std::move(opening)), QString());
+        Store *opened = layer.find(QStringLiteral("test"));
+        QVERIFY(opened);
+        QCOMPARE(integerAt(*opened, QStringLiteral("operatorId")), 12);
+        const StoreList products = *opened->value(QStringLiteral("products")).get<StoreList>();
+        QCOMPARE(products.front().get<StoreRecord>()->as<pdv::testing::Pet>()->name,
+                 QStringLiteral("Mimi"));
+        QCOMPARE(&layer.open(QStringLiteral("test")), opened);
+
+        StoreLayer second;
+        second.init(m_dir->path());
+        const QString failure =
+            pdv::testing::failureOf(second.openInBackground(QStringLiteral("Test")));
+        QVERIFY2(failure.contains(QStringLiteral("in use by another program")),
+                 qPrintable(failure));
+        QVERIFY(!second.find(QStringLiteral("test")));
     }
 
     void survivesBeingKilledAtAnyMoment()

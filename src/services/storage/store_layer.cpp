@@ -3,6 +3,9 @@
 #include "store_error.h"
 
 #include <QDir>
+#include <QPromise>
+#include <QThreadPool>
+#include <qcoro/qcorofuture.h>
 
 namespace pdv::storage {
 
@@ -38,6 +41,29 @@ Store &StoreLayer::open(const QString &name)
     std::unique_ptr<Store> store(new Store(m_directory, name, m_registry));
     store->open();
     return *m_stores.emplace(name.toLower(), std::move(store)).first->second;
+}
+
+QCoro::Task<> StoreLayer::openInBackground(QString name)
+{
+    if (find(name))
+        co_return;
+    if (m_directory.isEmpty())
+        throw StoreError(QStringLiteral("The store layer has no folder yet."));
+    std::unique_ptr<Store> store(new Store(m_directory, name, m_registry));
+    auto opened = std::make_shared<QPromise<void>>();
+    QFuture<void> done = opened->future();
+    Store *opening = store.get();
+    QThreadPool::globalInstance()->start([opening, opened] {
+        opened->start();
+        try {
+            opening->open();
+        } catch (...) {
+            opened->setException(std::current_exception());
+        }
+        opened->finish();
+    });
+    co_await done;
+    m_stores.emplace(name.toLower(), std::move(store));
 }
 
 Store *StoreLayer::find(const QString &name) const

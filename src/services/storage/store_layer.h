@@ -3,6 +3,8 @@
 #include "record_registry.h"
 #include "store.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <map>
 #include <memory>
 
@@ -32,6 +34,10 @@ public:
     // Throws StoreError when the files cannot be opened or read, or another program has
     // the store open.
     Store &open(const QString &name);
+    // Opens the store as open() does, with its file read and checked on a pool thread; the
+    // store joins the layer (find() gives it) once the task is done, on the calling thread.
+    // Nothing may use the store before then. The task throws what open() throws.
+    QCoro::Task<> openInBackground(QString name);
     Store *find(const QString &name) const;
     void close(const QString &name);
     void closeAll();
