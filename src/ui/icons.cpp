@@ -236,7 +236,7 @@ QPixmap pixmap(Glyph glyph, QColor color, int size)
     return paint(glyph, color, size, 1.0);
 }
 
-QPixmap logo(Logo which, int height)
+const QImage &logoImage(Logo which)
 {
     static const bool registered = (initAssetResources(), true);
     Q_UNUSED(registered);
@@ -250,10 +250,15 @@ QPixmap logo(Logo which, int height)
     };
     if (which == Logo::Blue) {
         static const QImage blue = read(QStringLiteral(":/assets/images/logo_blue.png"));
-        return QPixmap::fromImage(blue).scaledToHeight(height, Qt::SmoothTransformation);
+        return blue;
     }
     static const QImage white = read(QStringLiteral(":/assets/images/logo_white.png"));
-    return QPixmap::fromImage(white).scaledToHeight(height, Qt::SmoothTransformation);
+    return white;
+}
+
+QPixmap logo(Logo which, int height)
+{
+    return QPixmap::fromImage(logoImage(which)).scaledToHeight(height, Qt::SmoothTransformation);
 }
 
 QPixmap drawnPixmap(int size, const std::function<void(QPainter &)> &draw)

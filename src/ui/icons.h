@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 #include <functional>
@@ -54,5 +55,7 @@ enum class Logo
 
 // The wordmark scaled smoothly to the given height, its proportions kept.
 QPixmap logo(Logo which, int height);
+// The wordmark as its file holds it, read once; any thread may ask for it.
+const QImage &logoImage(Logo which);
 
 } // namespace pdv::ui
