@@ -65,12 +65,19 @@ protected:
     {
         if (event->type() == QEvent::Paint && m_isWanted(watched)) {
             QCoreApplication::instance()->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                m_done();
-                deleteLater();
-            });
+            // Right after the paint's event, before any work that it let go on.
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return false;
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        m_done();
+        deleteLater();
+        return true;
     }
 
 private:
