@@ -117,7 +117,7 @@ SalesPage::SalesPage(QWidget *parent)
     fetchProducts();
     m_openRegister->check();
     liveState = this;
-    showCards();
+    // The cards are built by the first resize, at the width the screen gets.
     rebuild();
 }
 

@@ -113,7 +113,7 @@ private:
     CartTable *m_table = nullptr;
     PeoplePanel *m_people = nullptr;
     SalesTotals *m_totals = nullptr;
-    int m_cardWidth = 0;
+    int m_cardWidth = -1; // none built yet
 };
 
 } // namespace pdv
