@@ -14,6 +14,7 @@
 #include "services/security/file_key_vault.h"
 #include "services/security/keychain_key_vault.h"
 #include "services/storage/store_layer.h"
+#include "ui/preload.h"
 
 #include <QApplication>
 #include <QDir>
@@ -165,6 +166,7 @@ int main(int argc, char *argv[])
     }
     QTranslator qtTexts;
     pdv::TarvikPDV::applyTheme(application, qtTexts);
+    pdv::ui::preloadOnPool();
 
     pdv::security::KeychainKeyVault keychain;
     pdv::security::FileKeyVault keyFile(
