@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace pdv::ui {
 
 namespace {
@@ -21,6 +23,7 @@ public:
         , m_work(std::move(work))
     {
         QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(afterFirstPaintLatestMs, this, &FirstPaintWatch::run);
     }
 
 protected:
@@ -28,16 +31,22 @@ protected:
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             const auto *widget = static_cast<QWidget *>(watched);
-            if (widget->isVisible() && widget->window() == m_window) {
-                QCoreApplication::instance()->removeEventFilter(this);
-                QTimer::singleShot(0, m_window, std::move(m_work));
-                deleteLater();
-            }
+            if (widget->isVisible() && widget->window() == m_window)
+                run();
         }
         return false;
     }
 
 private:
+    void run()
+    {
+        if (!m_work)
+            return;
+        QCoreApplication::instance()->removeEventFilter(this);
+        QTimer::singleShot(0, m_window, std::exchange(m_work, nullptr));
+        deleteLater();
+    }
+
     QWidget *m_window;
     std::function<void()> m_work;
 };

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -117,6 +118,22 @@ private slots:
         label->update();
         QTRY_VERIFY(label->paints >= 2);
         QCOMPARE(paintsSeen.size(), 1);
+    }
+
+    void workAfterTheFirstPaintComesAllTheSameWhenNothingIsPainted()
+    {
+        QWidget window;
+        int runs = 0;
+        QElapsedTimer clock;
+        clock.start();
+        ui::afterFirstPaint(&window, [&] { ++runs; });
+        QTRY_COMPARE_WITH_TIMEOUT(runs, 1, ui::afterFirstPaintLatestMs + 2000);
+        QVERIFY(clock.elapsed() >= ui::afterFirstPaintLatestMs - 50);
+        // Shown later, the window does not run it again.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(50);
+        QCOMPARE(runs, 1);
     }
 
     void containerGivesTheRegisteredControllerAndReleasesItWithItsScreen()
