@@ -6,12 +6,12 @@
 #include "ui/overlay_host.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
