@@ -7,8 +7,8 @@
 
 namespace {
 
-// Starts the program with its home in `home` and returns what it wrote up to its first paint.
-// The process is left running for the caller to look at.
+// Starts the program with its home in `home` and waits for its first paint: false when it
+// ended, or 30 s went by, first. The process is left running for the caller to look at.
 bool startToFirstPaint(QProcess &program, const QString &home)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
