@@ -67,11 +67,16 @@ Mymaterials *openMaterials(testing::UiTestEnvironment &env)
     return home ? qobject_cast<Mymaterials *>(home->body()) : nullptr;
 }
 
-// Waits for the placeholders to go and the first load to be shown.
+// Waits for the placeholders to go and the first load's rows to be shown (the placeholders
+// go after their second even when the answer has not come yet).
 bool waitForRows(testing::UiTestEnvironment &env, Mymaterials *page)
 {
-    return QTest::qWaitFor([&] { return !page->listView()->isLoading() && loads(env.backend) > 0; },
-                           3000);
+    return QTest::qWaitFor(
+        [&] {
+            return !page->listView()->isLoading() && loads(env.backend) > 0 &&
+                   !page->allMaterials().isEmpty();
+        },
+        5000);
 }
 
 QString cellText(const QTableWidget *table, int row, int column)
@@ -207,8 +212,7 @@ private slots:
             for (int row = 0; row < table->rowCount(); ++row) {
                 QCOMPARE(table->rowHeight(row), 35);
                 for (int column = 0; column < table->columnCount(); ++column) {
-                    const auto bars =
-                        table->cellWidget(row, column)->findChildren<ui::Shimmer *>();
+                    const auto bars = table->cellWidget(row, column)->findChildren<ui::Shimmer *>();
                     QCOMPARE(bars.size(), 1);
                     QCOMPARE(bars.constFirst()->height(), 16);
                 }
