@@ -128,7 +128,9 @@ private slots:
         clock.start();
         ui::afterFirstPaint(&window, [&] { ++runs; });
         QTRY_COMPARE_WITH_TIMEOUT(runs, 1, ui::afterFirstPaintLatestMs + 2000);
-        QVERIFY(clock.elapsed() >= ui::afterFirstPaintLatestMs - 50);
+        // A coarse timer may fire up to 5 % early.
+        QVERIFY2(clock.elapsed() >= ui::afterFirstPaintLatestMs * 9 / 10,
+                 qPrintable(QString::number(clock.elapsed())));
         // Shown later, the window does not run it again.
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
