@@ -32,13 +32,18 @@ void StoreLayer::init(const QString &directory)
     m_directory = directory;
 }
 
+std::unique_ptr<Store> StoreLayer::unopened(const QString &name) const
+{
+    if (m_directory.isEmpty())
+        throw StoreError(QStringLiteral("The store layer has no folder yet."));
+    return std::unique_ptr<Store>(new Store(m_directory, name, m_registry));
+}
+
 Store &StoreLayer::open(const QString &name)
 {
     if (Store *store = find(name))
         return *store;
-    if (m_directory.isEmpty())
-        throw StoreError(QStringLiteral("The store layer has no folder yet."));
-    std::unique_ptr<Store> store(new Store(m_directory, name, m_registry));
+    std::unique_ptr<Store> store = unopened(name);
     store->open();
     return *m_stores.emplace(name.toLower(), std::move(store)).first->second;
 }
@@ -47,9 +52,7 @@ QCoro::Task<> StoreLayer::openInBackground(QString name)
 {
     if (find(name))
         co_return;
-    if (m_directory.isEmpty())
-        throw StoreError(QStringLiteral("The store layer has no folder yet."));
-    std::unique_ptr<Store> store(new Store(m_directory, name, m_registry));
+    std::unique_ptr<Store> store = unopened(name);
     auto opened = std::make_shared<QPromise<void>>();
     QFuture<void> done = opened->future();
     Store *opening = store.get();

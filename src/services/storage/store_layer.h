@@ -45,6 +45,9 @@ public:
     void reset();
 
 private:
+    // A store of this layer's folder, its files not opened yet.
+    std::unique_ptr<Store> unopened(const QString &name) const;
+
     RecordRegistry m_registry;
     QString m_directory;
     std::map<QString, std::unique_ptr<Store>> m_stores;
