@@ -16,6 +16,11 @@ bool startToFirstPaint(QProcess &program, const QString &home)
          {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("HOME"), home);
+    // The machine's own credential store is not the test's to write in: on a bus that is not
+    // there the program finds none (later than at once, as without a session bus) and keeps its
+    // key in the test's home.
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=/nonexistent/tarvik-test-bus"));
     environment.insert(QStringLiteral("PDV_FIRST_PAINT_MARKER"), QStringLiteral("1"));
     // Nothing of a test may reach a real host.
     environment.insert(QStringLiteral("PDV_UPDATE_FEED_URL"),
@@ -58,6 +63,7 @@ private slots:
             program.kill();
             QVERIFY(program.waitForFinished(10000));
             QVERIFY(QDir(home.path()).exists(QStringLiteral("Documents/tarvik_pdv.store")));
+            QVERIFY(QDir(home.path()).exists(QStringLiteral(".config/Tarvik/store.key")));
         }
     }
 };
