@@ -32,6 +32,9 @@ using namespace Qt::Literals::StringLiterals;
 
 constexpr int settleAfterStopMs = 300;
 
+// A session bus address with nothing behind it.
+constexpr char noSessionBus[] = "unix:path=/nonexistent/tarvik-bench-bus";
+
 QByteArray listAnswer(const QJsonArray &content)
 {
     return QJsonDocument(QJsonObject{{"content"_L1, content}}).toJson(QJsonDocument::Compact);
@@ -131,6 +134,9 @@ public:
 
 int runBenchmark(int argc, char *argv[], const std::function<void(int runs)> &measure)
 {
+    // The machine's own credential store is not the benchmarks' to write in: here and in the
+    // clients they start, the key goes to the benchmark's home, as where there is no store.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", noSessionBus);
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     int runs = defaultRuns;
@@ -286,6 +292,7 @@ QProcessEnvironment ClientHome::environment() const
     environment.insert(u"XDG_CACHE_HOME"_s, path() + u"/.cache"_s);
     environment.insert(u"XDG_RUNTIME_DIR"_s, path() + u"/runtime"_s);
     environment.insert(u"PDV_FIRST_PAINT_MARKER"_s, u"1"_s);
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, QString::fromLatin1(noSessionBus));
     return environment;
 }
 
