@@ -10,6 +10,7 @@
 #include "app/views/login_page/login_page.h"
 #include "app/widgets/velmiran_submit_button.h"
 #include "app/widgets/velmiran_text_form_field.h"
+#include "platform/first_paint_marker.h"
 #include "services/api/api_client.h"
 #include "services/security/file_key_vault.h"
 #include "services/security/keychain_key_vault.h"
@@ -17,16 +18,13 @@
 #include "ui/preload.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
 #include <exception>
-#include <functional>
 
 namespace {
 
@@ -36,55 +34,15 @@ using namespace Qt::Literals::StringLiterals;
 // update check) is done by then, as it is when a person types.
 constexpr int settleMs = 500;
 
-// A window paints in one event every widget of it that needs painting, and flushes; a widget
-// that draws nothing of its own gets no paint event, so a screen counts as painted once any
-// widget on it is.
-template <class Screen> bool isOn(QObject *object)
+// A screen counts as painted once any widget on it is.
+template <class Screen> bool isOn(const QWidget *painted)
 {
-    for (QWidget *widget = object->isWidgetType() ? static_cast<QWidget *>(object) : nullptr;
-         widget; widget = widget->parentWidget()) {
-        if (qobject_cast<Screen *>(widget))
+    for (const QWidget *widget = painted; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<const Screen *>(widget))
             return widget->isVisible();
     }
     return false;
 }
-
-// Calls done once the first widget for which isWanted holds has been painted and its window
-// flushed.
-class PaintWatch : public QObject
-{
-public:
-    PaintWatch(std::function<bool(QObject *)> isWanted, std::function<void()> done)
-        : m_isWanted(std::move(isWanted))
-        , m_done(std::move(done))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && m_isWanted(watched)) {
-            QCoreApplication::instance()->removeEventFilter(this);
-            // Right after the paint's event, before any work that it let go on.
-            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
-        }
-        return false;
-    }
-
-    bool event(QEvent *event) override
-    {
-        if (event->type() != QEvent::User)
-            return QObject::event(event);
-        m_done();
-        deleteLater();
-        return true;
-    }
-
-private:
-    std::function<bool(QObject *)> m_isWanted;
-    std::function<void()> m_done;
-};
 
 void report(const char *what, const QElapsedTimer &clock)
 {
@@ -103,7 +61,7 @@ void signIn(pdv::TarvikPDV *root)
     page->emailField()->setText(u"caixa@studioipe.com.br"_s);
     page->passwordField()->setText(u"senha"_s);
     auto *clock = new QElapsedTimer;
-    new PaintWatch(isOn<pdv::HomePage>, [clock] {
+    pdv::platform::rightAfterPaint(isOn<pdv::HomePage>, [clock] {
         report("home-painted", *clock);
         delete clock;
     });
@@ -139,7 +97,7 @@ QCoro::Task<> run(pdv::StartUp &startUp, pdv::security::KeyVault &keychain,
                              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                              keychain, keyFile);
         pdv::TarvikPDV *root = startUp.root();
-        new PaintWatch(isOn<pdv::TarvikPDV>, [root, signsIn] {
+        pdv::platform::rightAfterPaint(isOn<pdv::TarvikPDV>, [root, signsIn] {
             QTimer::singleShot(settleMs, root, [root, signsIn] {
                 if (signsIn)
                     signIn(root);
@@ -169,9 +127,7 @@ int main(int argc, char *argv[])
     pdv::ui::preloadOnPool();
 
     pdv::security::KeychainKeyVault keychain;
-    pdv::security::FileKeyVault keyFile(
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-            .filePath(QStringLiteral("store.key")));
+    pdv::security::FileKeyVault keyFile(pdv::security::FileKeyVault::programPath());
     pdv::StartUp startUp;
     const bool signsIn = arguments.at(1) == "sign-in"_L1;
     QTimer::singleShot(0, [&] { run(startUp, keychain, keyFile, signsIn); });

@@ -6,7 +6,6 @@
 #include "ui/preload.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
@@ -36,9 +35,7 @@ int main(int argc, char *argv[])
     pdv::ui::preloadOnPool();
 
     pdv::security::KeychainKeyVault keychain;
-    pdv::security::FileKeyVault keyFile(
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-            .filePath(QStringLiteral("store.key")));
+    pdv::security::FileKeyVault keyFile(pdv::security::FileKeyVault::programPath());
     pdv::StartUp startUp;
     // Started from the event loop, so that a failure can end it.
     QTimer::singleShot(0, [&] { startOrQuit(startUp, keychain, keyFile); });

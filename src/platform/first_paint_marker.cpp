@@ -11,21 +11,23 @@ namespace pdv::platform {
 
 namespace {
 
-class FirstPaintMarker : public QObject
+class PaintWatch : public QObject
 {
 public:
-    using QObject::QObject;
+    PaintWatch(std::function<bool(const QWidget *)> isPainted, std::function<void()> done)
+        : QObject(QCoreApplication::instance())
+        , m_isPainted(std::move(isPainted))
+        , m_done(std::move(done))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // A window that paints nothing of its own gets no paint event: the first widget
-        // painted on screen stands for its window.
         if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget *>(watched)->isVisible()) {
+            m_isPainted(static_cast<const QWidget *>(watched))) {
             QCoreApplication::instance()->removeEventFilter(this);
-            // A window's widgets are painted and the window flushed within one event; the line
-            // is written once that event is done, before any work that the paint let go on.
             QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return false;
@@ -35,29 +37,36 @@ protected:
     {
         if (event->type() != QEvent::User)
             return QObject::event(event);
-        report();
+        m_done();
+        deleteLater();
         return true;
     }
 
 private:
-    void report()
-    {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::printf("first-paint %lld\n",
-                    static_cast<long long>(
-                        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-        std::fflush(stdout);
-        deleteLater();
-    }
+    std::function<bool(const QWidget *)> m_isPainted;
+    std::function<void()> m_done;
 };
 
 } // namespace
 
-void markFirstPaintWhenAsked(QApplication &application)
+void rightAfterPaint(std::function<bool(const QWidget *)> isPainted, std::function<void()> done)
+{
+    new PaintWatch(std::move(isPainted), std::move(done));
+}
+
+void markFirstPaintWhenAsked(QApplication &)
 {
     if (qEnvironmentVariableIsEmpty("PDV_FIRST_PAINT_MARKER"))
         return;
-    application.installEventFilter(new FirstPaintMarker(&application));
+    rightAfterPaint([](const QWidget *widget) { return widget->isVisible(); },
+                    [] {
+                        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                        std::printf(
+                            "first-paint %lld\n",
+                            static_cast<long long>(
+                                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+                        std::fflush(stdout);
+                    });
 }
 
 } // namespace pdv::platform

@@ -3,8 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace pdv::security {
+
+QString FileKeyVault::programPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+        .filePath(QStringLiteral("store.key"));
+}
 
 QCoro::Task<KeyVault::ReadResult> FileKeyVault::read()
 {

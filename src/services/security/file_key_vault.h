@@ -14,6 +14,9 @@ public:
         : m_path(std::move(path))
     {}
 
+    // Where the program keeps its key file: its configuration folder.
+    static QString programPath();
+
     QCoro::Task<ReadResult> read() override;
     QCoro::Task<bool> write(QByteArray key) override;
 
