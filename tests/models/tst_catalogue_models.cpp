@@ -10,6 +10,7 @@
 #include "app/models/city.h"
 #include "app/models/company.h"
 #include "app/models/credit.h"
+#include "app/models/json_reader.h"
 #include "app/models/model_error.h"
 #include "app/models/payment.h"
 #include "app/models/product.h"
@@ -21,7 +22,9 @@
 #include "support/fixtures.h"
 
 #include <QJsonDocument>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -278,6 +281,9 @@ private slots:
     void convertingToJsonAndBackKeepsEveryField();
     void listFunctions_data();
     void listFunctions();
+    void aLongProductListReadsAsInOrder_data();
+    void aLongProductListReadsAsInOrder();
+    void aLongListIsReadWhileThePoolIsBusy();
 
     void adapterWritesEveryFieldInIndexOrder_data();
     void adapterWritesEveryFieldInIndexOrder();
@@ -644,6 +650,92 @@ void CatalogueModelsTest::listFunctions()
         QVERIFY_THROWS_EXCEPTION(ModelError, listSize(function, array));
     else
         QCOMPARE(listSize(function, array), size);
+}
+
+void CatalogueModelsTest::aLongProductListReadsAsInOrder_data()
+{
+    // Elements spoilt at these places of a list of 2,000, read in blocks of a few hundred
+    // ("place:key" gives the key a number, "place:object" puts a text in the element's place),
+    // and the key of the failure that reading in order meets first.
+    QTest::addColumn<QStringList>("spoilt");
+    QTest::addColumn<QString>("failure");
+
+    QTest::newRow("whole") << QStringList{} << QString();
+    QTest::newRow("the last element") << QStringList{u"1999:name"_s} << u"\"name\""_s;
+    QTest::newRow("in three blocks, the lowest not the first to be read")
+        << QStringList{u"1990:name"_s, u"480:amount"_s, u"1300:cfop"_s} << u"\"amount\""_s;
+    QTest::newRow("not an object after a bad record")
+        << QStringList{u"720:cfop"_s, u"1500:object"_s} << u"\"cfop\""_s;
+    QTest::newRow("not an object first")
+        << QStringList{u"3:object"_s, u"1500:name"_s} << u"not an object"_s;
+}
+
+void CatalogueModelsTest::aLongProductListReadsAsInOrder()
+{
+    QFETCH(QStringList, spoilt);
+    QFETCH(QString, failure);
+
+    QJsonArray array;
+    for (int id = 0; id < 2000; ++id) {
+        QJsonObject product = fixtureContent(u"products.json"_s).at(id % 3).toObject();
+        product.insert("id"_L1, 5000 + id);
+        product.insert("name"_L1,
+                       u"Esmalte Cremoso & Brilho Intenso nº %1 — Coleção Verão"_s.arg(id));
+        array.append(product);
+    }
+    for (const QString &spoil : spoilt) {
+        const qsizetype at = spoil.section(u':', 0, 0).toLongLong();
+        const QString key = spoil.section(u':', 1);
+        if (key == "object"_L1) {
+            array[at] = u"não é um produto"_s;
+        } else {
+            QJsonObject product = array.at(at).toObject();
+            product.insert(key, 12);
+            array[at] = product;
+        }
+    }
+
+    if (failure.isEmpty()) {
+        const QList<Product> products = productsFromJsonArray(array);
+        const QList<Product> inOrder = json::listFromJsonArray<Product>(array);
+        QCOMPARE(products.size(), inOrder.size());
+        for (qsizetype at = 0; at < products.size(); ++at) {
+            QCOMPARE(products[at].toJson(), inOrder[at].toJson());
+            QCOMPARE(products[at].id, 5000 + at);
+        }
+        return;
+    }
+    try {
+        productsFromJsonArray(array);
+        QFAIL("The list with a spoilt element was read.");
+    } catch (const ModelError &error) {
+        QVERIFY2(QString::fromUtf8(error.what()).contains(failure), error.what());
+    }
+}
+
+void CatalogueModelsTest::aLongListIsReadWhileThePoolIsBusy()
+{
+    // Every pool thread held by other work: the caller reads every block itself.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    QSemaphore held;
+    QSemaphore release;
+    for (int thread = 0; thread < pool->maxThreadCount(); ++thread) {
+        pool->start([&] {
+            held.release();
+            release.acquire();
+        });
+    }
+    held.acquire(pool->maxThreadCount());
+
+    QJsonArray array;
+    for (int id = 0; id < 3000; ++id)
+        array.append(QJsonObject{{"id"_L1, id}, {"name"_L1, u"Produto nº %1"_s.arg(id)}});
+    const QList<Product> products = productsFromJsonArray(array);
+    release.release(pool->maxThreadCount());
+    pool->waitForDone();
+
+    QCOMPARE(products.size(), 3000);
+    QCOMPARE(products.last().name, u"Produto nº 2999"_s);
 }
 
 void CatalogueModelsTest::adapterWritesEveryFieldInIndexOrder_data()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "blocks_on_pool.h"
 #include "model_error.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The kind tests every model applies to the keys it reads. An absent key or a JSON null gives
 // an empty field; a value of another kind throws ModelError.
@@ -71,6 +73,24 @@ template <class Model> QList<Model> listFromJsonArray(const QJsonArray &array)
     result.reserve(array.size());
     for (const QJsonValue &element : array)
         result.append(Model::fromJson(elementObject(element)));
+    return result;
+}
+
+// As listFromJsonArray, with blocks of elements converted on the pool's threads as well: for
+// the lists of thousands that a sign-in loads. The list is the same, and so is its failure,
+// that of the first element in order that fails. Model::fromJson must read nothing but the
+// object it is given.
+template <class Model> QList<Model> listFromJsonArrayInBlocks(const QJsonArray &array)
+{
+    constexpr qsizetype blockSize = 250;
+    // Taken out here, so that each thread reads its own elements and not the array.
+    const std::vector<QJsonValue> elements(array.begin(), array.end());
+    QList<Model> result(array.size());
+    Model *models = result.data();
+    runInBlocksOnPool(array.size(), blockSize, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype at = begin; at < end; ++at)
+            models[at] = Model::fromJson(elementObject(elements[std::size_t(at)]));
+    });
     return result;
 }
 

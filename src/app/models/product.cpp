@@ -59,7 +59,8 @@ QJsonObject Product::toJson() const
 
 QList<Product> productsFromJsonArray(const QJsonArray &array)
 {
-    return json::listFromJsonArray<Product>(array);
+    // A unit's catalogue runs to thousands of products, loaded at every sign-in.
+    return json::listFromJsonArrayInBlocks<Product>(array);
 }
 
 } // namespace pdv
