@@ -242,11 +242,14 @@ const QImage &logoImage(Logo which)
     Q_UNUSED(registered);
     // Read as the PNG it is: a reader left to find the format itself first loads every image
     // plugin of the system to ask it, which took longer than the rest of the sign-in page. The
-    // images are kept, as the pixmap cache kept the files' pixmaps.
+    // images are kept, as the pixmap cache kept the files' pixmaps, in the form a pixmap holds
+    // them, so that making one from them on the UI thread converts nothing.
     const auto read = [](const QString &path) {
         QImageReader reader(path, "png");
         reader.setAutoDetectImageFormat(false);
-        return reader.read();
+        const QImage image = reader.read();
+        return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
     };
     if (which == Logo::Blue) {
         static const QImage blue = read(QStringLiteral(":/assets/images/logo_blue.png"));

@@ -171,6 +171,10 @@ private slots:
         QCOMPARE(full.height(), 165);
         QVERIFY(full.width() > 3 * full.height());
 
+        // At the file's own height the pixmap holds the kept image itself: nothing was
+        // converted on the UI thread.
+        QCOMPARE(full.toImage().constBits(), pdv::ui::logoImage(logo).constBits());
+
         const QPixmap appBar = pdv::ui::logo(logo, 56);
         QCOMPARE(appBar.height(), 56);
         QCOMPARE(appBar.width(), qRound(full.width() * 56.0 / 165.0));
