@@ -78,7 +78,7 @@ QCoro::Task<> download()
              {u"/cms/v1/products/list"_s, u"/cms/v1/services/list"_s, u"/cms/v1/users/list"_s}) {
             const pdv::api::Request request{"GET", path, {}, std::nullopt};
             const pdv::api::Answer answer = co_await pdv::api::send(request);
-            if (answer.status != 200 || !pdv::api::parseJson(pdv::api::utf8Text(answer)).isObject())
+            if (answer.status != 200 || !pdv::api::utf8Json(answer).isObject())
                 throw std::runtime_error("a list could not be downloaded");
         }
     } catch (const std::exception &error) {

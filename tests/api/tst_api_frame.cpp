@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QSslCertificate>
@@ -14,6 +15,8 @@
 #include <QSslKey>
 #include <QTcpServer>
 #include <QTest>
+
+#include <functional>
 
 using namespace pdv;
 using namespace Qt::Literals::StringLiterals;
@@ -125,6 +128,63 @@ private slots:
         const QByteArray utf8 = u"Cartão"_s.toUtf8();
         QCOMPARE(api::utf8Text(answerOf(utf8, "text/plain; charset=iso-8859-1")), u"Cartão"_s);
         QVERIFY_THROWS_EXCEPTION(ApiError, api::utf8Text(answerOf(u"Cartão"_s.toLatin1(), {})));
+    }
+
+    void readsJsonFromTheBytesAsFromTheText_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        const QByteArray utf8 = "application/json; charset=utf-8";
+        const QByteArray latin1 = "application/json; charset=ISO-8859-1";
+        const QByteArray bom = "\xEF\xBB\xBF";
+        const QByteArray product =
+            u"{\"name\": \"Pão de Queijo & Café\", \"amount\": \"1234.50\"}"_s.toUtf8();
+        const struct
+        {
+            const char *name;
+            QByteArray body;
+        } bodies[] = {
+            {"an object", product},
+            {"a list", "[" + product + ", " + product + "]"},
+            {"a bare text", "\"Caixa aberto\""},
+            {"a bare number", " 12.5 "},
+            {"true", "true"},
+            {"null", "null"},
+            {"a byte-order mark first", bom + product},
+            {"only a byte-order mark", bom},
+            {"empty", ""},
+            {"blanks", " \n\t "},
+            {"two documents", product + product},
+            {"two values with a comma", product + ", " + product},
+            {"garbage after", product + "x"},
+            {"a zero byte after", product + QByteArray(1, '\0')},
+            {"cut short", product.chopped(3)},
+            {"malformed UTF-8", u"{\"name\": \"Pão\"}"_s.toLatin1()},
+            {"an escaped lone surrogate", R"({"name": "\ud800"})"},
+        };
+        for (const auto &[name, body] : bodies) {
+            QTest::addRow("%s, UTF-8 declared", name) << body << utf8;
+            QTest::addRow("%s, no charset", name) << body << QByteArray("application/json");
+            QTest::addRow("%s, ISO-8859-1 declared", name) << body << latin1;
+        }
+    }
+
+    void readsJsonFromTheBytesAsFromTheText()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        const api::Answer answer = answerOf(body, contentType);
+        const auto outcome = [](const std::function<QJsonValue()> &read) {
+            try {
+                return QJsonDocument(QJsonArray{read()}).toJson(QJsonDocument::Compact);
+            } catch (const ApiError &error) {
+                return QByteArray("fails: ") + error.what();
+            }
+        };
+        QCOMPARE(outcome([&] { return api::utf8Json(answer); }),
+                 outcome([&] { return api::parseJson(api::utf8Text(answer)); }));
+        QCOMPARE(outcome([&] { return api::declaredJson(answer); }),
+                 outcome([&] { return api::parseJson(api::declaredText(answer)); }));
     }
 
     void readsTheErrorValue_data()

@@ -38,6 +38,23 @@ QString decodeStrictly(QStringDecoder &decoder, const QByteArray &bytes)
     return text;
 }
 
+// Bytes that are UTF-8 as JSON. A document is read straight from them; a bare scalar answer
+// ("true", a text), which a document cannot hold, goes the way of a text.
+QJsonValue jsonOfUtf8(const QByteArray &utf8)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(utf8, &error);
+    if (error.error != QJsonParseError::NoError)
+        return parseJson(QString::fromUtf8(utf8));
+    return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+}
+
+void requireUtf8(const Answer &answer)
+{
+    if (!QUtf8StringView(answer.body).isValidUtf8())
+        throw ApiError::own(QStringLiteral("The answer is not valid UTF-8 text."));
+}
+
 QString timeText(const QDateTime &dateTime, QChar separator)
 {
     const QDateTime local = dateTime.timeSpec() == Qt::UTC ? dateTime : dateTime.toLocalTime();
@@ -137,6 +154,27 @@ QJsonValue parseJson(const QString &text)
     return document.array().at(0);
 }
 
+QJsonValue utf8Json(const Answer &answer)
+{
+    requireUtf8(answer);
+    return jsonOfUtf8(answer.body);
+}
+
+QJsonValue declaredJson(const Answer &answer)
+{
+    const std::optional<QByteArray> charset = charsetOf(answer.contentType);
+    if (!charset) {
+        if (QUtf8StringView(answer.body).isValidUtf8())
+            return jsonOfUtf8(answer.body);
+        return parseJson(QString::fromLatin1(answer.body));
+    }
+    if (QStringConverter::encodingForName(charset->constData()) == QStringConverter::Utf8) {
+        requireUtf8(answer);
+        return jsonOfUtf8(answer.body);
+    }
+    return parseJson(declaredText(answer));
+}
+
 QJsonValue payload(const QJsonValue &answer, std::initializer_list<QLatin1StringView> path)
 {
     QJsonValue value = answer;
@@ -175,7 +213,7 @@ ApiError errorUnder(const Answer &answer, QLatin1StringView key)
         QStringLiteral("The backend answered with status %1.").arg(answer.status);
     QJsonValue value;
     try {
-        value = parseJson(declaredText(answer)).toObject().value(key);
+        value = declaredJson(answer).toObject().value(key);
     } catch (const ApiError &) {
         return ApiError::own(description + QStringLiteral(" Its answer cannot be read."));
     }

@@ -63,6 +63,11 @@ QString declaredText(const Answer &answer);
 QString utf8Text(const Answer &answer);
 // The text as JSON; anything else throws ApiError of its own kind.
 QJsonValue parseJson(const QString &text);
+// The answer as JSON, its text read as utf8Text and declaredText read it. Text that is UTF-8
+// is parsed straight from the answer's bytes: a unit's product list runs to megabytes, and
+// decoding it into a text only to encode it back for the parser cost a third of its reading.
+QJsonValue utf8Json(const Answer &answer);
+QJsonValue declaredJson(const Answer &answer);
 
 // The value at the path inside a decoded answer ({"content", "sales"}); a missing object on
 // the way, or a missing or null value at its end, throws ApiError of its own kind.

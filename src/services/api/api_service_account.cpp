@@ -33,7 +33,7 @@ QCoro::Task<bool> signin(QString email, QString password)
                          OrderedJson().add("email", email).add("password", password).toJson()};
     const api::Answer answer = co_await api::send(std::move(request));
     api::requireStatus(answer, 201, "messages"_L1);
-    const QJsonValue json = api::parseJson(api::declaredText(answer));
+    const QJsonValue json = api::declaredJson(answer);
 
     // A sign-in without a token is no sign-in: the earlier token stays.
     const QJsonValue token = api::payload(json, {"content"_L1, "user"_L1, "token"_L1});
@@ -82,7 +82,7 @@ QCoro::Task<bool> forgetPassword(QString email)
     const api::Answer answer = co_await api::send(std::move(request));
     if (answer.status == 201)
         co_return true;
-    const QJsonValue json = api::parseJson(api::declaredText(answer));
+    const QJsonValue json = api::declaredJson(answer);
     if (!json.isObject())
         throw ApiError::own(u"The answer is not a JSON map."_s);
     if (json.toObject().contains("error"_L1))
@@ -113,8 +113,7 @@ QCoro::Task<bool> postChangeCompany(qint64 companyId)
     const api::Answer answer = co_await api::send(std::move(request));
     api::requireStatus(answer, 201, "messages"_L1);
     // An accepted answer without a token must not sign the user out of every later request.
-    const QJsonValue token =
-        api::payload(api::parseJson(api::declaredText(answer)), {"content"_L1});
+    const QJsonValue token = api::payload(api::declaredJson(answer), {"content"_L1});
     if (!token.isString())
         throw ApiError::own(u"The unit change answer holds no token."_s);
     // A token the disk does not take leaves the earlier one in use, which is not the unit's.

@@ -55,16 +55,6 @@ QByteArray customerBody(OrderedJson body, const QString &name, const QString &fe
         .toJson();
 }
 
-QJsonValue declaredJson(const api::Answer &answer)
-{
-    return api::parseJson(api::declaredText(answer));
-}
-
-QJsonValue utf8Json(const api::Answer &answer)
-{
-    return api::parseJson(api::utf8Text(answer));
-}
-
 } // namespace
 
 QCoro::Task<QList<AppoitmentModel>> getAppointments()
@@ -72,7 +62,7 @@ QCoro::Task<QList<AppoitmentModel>> getAppointments()
     const api::Request request{"GET", u"/appointments"_s, {}, {}};
     const api::Answer answer = co_await api::send(request);
     api::requireStatus(answer, 200, "messages"_L1);
-    const QJsonArray list = api::payloadArray(declaredJson(answer), {"appointments"_L1});
+    const QJsonArray list = api::payloadArray(api::declaredJson(answer), {"appointments"_L1});
     co_return api::convert([&] { return appointementsFromJsonArray(list); });
 }
 
@@ -82,7 +72,7 @@ QCoro::Task<QList<AppoitmentModel>> getHistoryAppointment(qint64 appointmentId)
     const api::Answer answer = co_await api::send(request);
     api::requireStatus(answer, 200, "messages"_L1);
     // The history is the answer itself, not wrapped in a key.
-    const QJsonArray list = api::payloadArray(declaredJson(answer), {});
+    const QJsonArray list = api::payloadArray(api::declaredJson(answer), {});
     co_return api::convert([&] { return appointementsFromJsonArray(list); });
 }
 
@@ -121,7 +111,7 @@ QCoro::Task<QList<Customer>> getCustomers(QString search)
     const api::Request request{"GET", u"/cms/v1/contacts/list"_s, query, {}};
     const api::Answer answer = co_await api::send(request);
     api::requireStatus(answer, 200, "messages"_L1);
-    const QJsonArray list = api::payloadArray(utf8Json(answer), {"content"_L1, "contacts"_L1});
+    const QJsonArray list = api::payloadArray(api::utf8Json(answer), {"content"_L1, "contacts"_L1});
     co_return api::convert([&] { return custumersFromJsonArray(list); });
 }
 
@@ -130,7 +120,7 @@ QCoro::Task<QJsonObject> getCustomerById(qint64 customerId)
     const api::Request request{"GET", u"/cms/v1/contacts/%1"_s.arg(customerId), {}, {}};
     const api::Answer answer = co_await api::send(request);
     api::requireStatus(answer, 200, "messages"_L1);
-    co_return api::payloadObject(utf8Json(answer), {"content"_L1});
+    co_return api::payloadObject(api::utf8Json(answer), {"content"_L1});
 }
 
 QCoro::Task<bool> postCustumers(QString name, QString federalTaxId, QString phone, QString email,
@@ -170,7 +160,7 @@ QCoro::Task<QList<Statie>> getState()
     const api::Request request{"GET", u"/cms/v1/states/list"_s, query, {}};
     const api::Answer answer = co_await api::send(request);
     api::requireStatus(answer, 200, "messages"_L1);
-    const QJsonArray list = api::payloadArray(utf8Json(answer), {"content"_L1});
+    const QJsonArray list = api::payloadArray(api::utf8Json(answer), {"content"_L1});
     co_return api::convert([&] { return statesFromJsonArray(list); });
 }
 
@@ -180,7 +170,7 @@ QCoro::Task<QList<City>> getCity(qint64 stateId)
     const api::Request request{"GET", u"/cms/v1/cities/list"_s, query, {}};
     const api::Answer answer = co_await api::send(request);
     api::requireStatus(answer, 200, "messages"_L1);
-    const QJsonArray list = api::payloadArray(utf8Json(answer), {"content"_L1});
+    const QJsonArray list = api::payloadArray(api::utf8Json(answer), {"content"_L1});
     co_return api::convert([&] { return citiesFromJsonArray(list); });
 }
 
@@ -189,7 +179,7 @@ QCoro::Task<QList<Mymaterial>> getMymaterials()
     const api::Request request{"GET", u"/materials"_s, {}, {}};
     const api::Answer answer = co_await api::send(request);
     api::requireStatus(answer, 200, "messages"_L1);
-    const QJsonArray list = api::payloadArray(declaredJson(answer), {"materials"_L1});
+    const QJsonArray list = api::payloadArray(api::declaredJson(answer), {"materials"_L1});
     co_return api::convert([&] { return mymaterialsFromJsonArray(list); });
 }
 
@@ -228,7 +218,7 @@ QCoro::Task<QList<SalePerProfessional>> getSalesPerProfessional(QDateTime endDat
     const api::Request request{"GET", u"/reports/sales_per_professional"_s, query, {}};
     const api::Answer answer = co_await api::send(request);
     api::requireStatus(answer, 200, "messages"_L1);
-    const QJsonArray list = api::payloadArray(declaredJson(answer), {"professionals"_L1});
+    const QJsonArray list = api::payloadArray(api::declaredJson(answer), {"professionals"_L1});
     co_return api::convert([&] { return salesProfissionalFromJsonArray(list); });
 }
 

@@ -30,7 +30,7 @@ QCoro::Task<QList<CheckCashier>> checkCashier()
         throw ApiError(ApiError::Kind::Message, u"Failed to load check cashiers"_s,
                        u"Failed to load check cashiers"_s);
     }
-    const QJsonValue json = api::parseJson(api::declaredText(answer));
+    const QJsonValue json = api::declaredJson(answer);
     // A null content is how the backend says that no register is open; an answer without
     // content at all is one we cannot read.
     if (!json.isObject() || !json.toObject().contains("content"_L1))
@@ -83,7 +83,7 @@ QCoro::Task<QList<Cashier>> getCashiers()
     const api::Answer answer = co_await sendGet(u"/cms/v1/cashiers/list"_s);
     api::requireStatus(answer, 200, "messages"_L1);
     const QJsonArray cashiers =
-        api::payloadArray(api::parseJson(api::declaredText(answer)), {"content"_L1, "cashier"_L1});
+        api::payloadArray(api::declaredJson(answer), {"content"_L1, "cashier"_L1});
     co_return api::convert([&] { return cashiersFromJsonArray(cashiers); });
 }
 
@@ -91,8 +91,7 @@ QCoro::Task<QList<PositionCashier>> getCashierPosition(qint64 cashierId)
 {
     const api::Answer answer = co_await sendGet(cashierPath(cashierId));
     api::requireStatus(answer, 200, "messages"_L1);
-    const QJsonObject position =
-        api::payloadObject(api::parseJson(api::utf8Text(answer)), {"content"_L1});
+    const QJsonObject position = api::payloadObject(api::utf8Json(answer), {"content"_L1});
     co_return api::convert([&] { return positionFromJsonArray(QJsonArray{position}); });
 }
 
@@ -100,8 +99,7 @@ QCoro::Task<QList<Sale>> getSaleByCashier(qint64 cashierId)
 {
     const api::Answer answer = co_await sendGet(cashierPath(cashierId) + u"/sales"_s);
     api::requireStatus(answer, 200, "messages"_L1);
-    const QJsonArray sales =
-        api::payloadArray(api::parseJson(api::utf8Text(answer)), {"content"_L1});
+    const QJsonArray sales = api::payloadArray(api::utf8Json(answer), {"content"_L1});
     co_return api::convert([&] { return salesFromJsonArray(sales); });
 }
 
@@ -109,8 +107,7 @@ QCoro::Task<QList<EntriesCashier>> getEntries(qint64 cashierId)
 {
     const api::Answer answer = co_await sendGet(cashierPath(cashierId) + u"/entries"_s);
     api::requireStatus(answer, 200, "messages"_L1);
-    const QJsonArray entries =
-        api::payloadArray(api::parseJson(api::utf8Text(answer)), {"content"_L1});
+    const QJsonArray entries = api::payloadArray(api::utf8Json(answer), {"content"_L1});
     co_return api::convert([&] { return entriesCashierFromJsonArray(entries); });
 }
 
@@ -122,8 +119,7 @@ QCoro::Task<QList<Entries>> getEntriesIndex(QDateTime startDate)
                          std::nullopt};
     const api::Answer answer = co_await api::send(std::move(request));
     api::requireStatus(answer, 200, "messages"_L1);
-    const QJsonArray entries =
-        api::payloadArray(api::parseJson(api::utf8Text(answer)), {"content"_L1});
+    const QJsonArray entries = api::payloadArray(api::utf8Json(answer), {"content"_L1});
     co_return api::convert([&] { return entriesFromJsonArray(entries); });
 }
 
@@ -156,7 +152,7 @@ QCoro::Task<QList<Categorie>> getCategories()
     const api::Answer answer = co_await sendGet(u"/cms/v1/categories/list"_s);
     api::requireStatus(answer, 200, "messages"_L1);
     const QJsonArray categories =
-        api::payloadArray(api::parseJson(api::utf8Text(answer)), {"content"_L1, "categories"_L1});
+        api::payloadArray(api::utf8Json(answer), {"content"_L1, "categories"_L1});
     co_return api::convert([&] { return categoriesFromJsonArray(categories); });
 }
 

@@ -28,7 +28,7 @@ QCoro::Task<QJsonValue> getUtf8(QString path, api::Query query)
     const api::Request request{"GET", path, query, std::nullopt};
     const api::Answer answer = co_await api::send(request);
     api::requireStatus(answer, 200, "messages"_L1);
-    co_return api::parseJson(api::utf8Text(answer));
+    co_return api::utf8Json(answer);
 }
 
 QCoro::Task<QList<Product>> productList(api::Query query)
@@ -124,8 +124,7 @@ QCoro::Task<QList<Professional>> getProfessionals()
     const api::Request request{"GET", u"/cms/v1/users/list"_s, {}, std::nullopt};
     const api::Answer answer = co_await api::send(request);
     api::requireStatus(answer, 200, "messages"_L1);
-    const QJsonArray content =
-        api::payloadArray(api::parseJson(api::declaredText(answer)), {"content"_L1});
+    const QJsonArray content = api::payloadArray(api::declaredJson(answer), {"content"_L1});
     co_return api::convert([&] { return professionalsFromJsonArray(content); });
 }
 
@@ -191,8 +190,7 @@ QCoro::Task<bool> postSales(std::optional<qint64> customerId, double total, doub
     const api::Request request{"POST", u"/cms/v1/pos"_s, {}, body};
     const api::Answer answer = co_await api::send(request);
     api::requireStatus(answer, 201, "messages"_L1);
-    const QJsonObject content =
-        api::payloadObject(api::parseJson(api::declaredText(answer)), {"content"_L1});
+    const QJsonObject content = api::payloadObject(api::declaredJson(answer), {"content"_L1});
     // The fiscal issue and the printing of the sale find it by this id: without one the post
     // cannot count as done.
     const qint64 saleId =
@@ -232,7 +230,7 @@ QCoro::Task<QJsonObject> postIssueCfe(Sale sale)
     const api::Request request{"PUT", u"/cms/v1/pos/cfe_issue"_s, {}, body};
     const api::Answer answer = co_await api::send(request);
     api::requireStatus(answer, 200, "messages"_L1);
-    co_return api::payloadObject(api::parseJson(api::declaredText(answer)), {"content"_L1});
+    co_return api::payloadObject(api::declaredJson(answer), {"content"_L1});
 }
 
 QCoro::Task<QJsonObject> sendDanfe(qint64 saleId)
@@ -241,7 +239,7 @@ QCoro::Task<QJsonObject> sendDanfe(qint64 saleId)
         "POST", u"/sales/"_s + QString::number(saleId) + u"/send_danfe"_s, {}, std::nullopt};
     const api::Answer answer = co_await api::send(request);
     api::requireStatus(answer, 200, "message"_L1);
-    const QJsonValue json = api::parseJson(api::declaredText(answer));
+    const QJsonValue json = api::declaredJson(answer);
     // The caller reads the authorization data from the top level of a map.
     if (!json.isObject())
         throw ApiError::own(u"The NFC-e answer is not a JSON map."_s);
