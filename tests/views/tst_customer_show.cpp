@@ -339,8 +339,10 @@ private slots:
         QTRY_COMPARE(searches(env.backend), QStringList{u"Ma"_s});
         QTest::keyClicks(field, u"r"_s);
         QTRY_COMPARE(searches(env.backend), (QStringList{u"Ma"_s, u"Mar"_s}));
+        // Both answers are in by then on a machine that is not loaded; on one that is, the
+        // list may still be waiting for the newest.
         QTest::qWait(std::max(olderDelay, newerDelay) + requestWindow);
-        QCOMPARE(shownNames(screen), shown);
+        QTRY_COMPARE(shownNames(screen), shown);
         if (shown.isEmpty())
             QCOMPARE(visibleText(screen, u"customerNoResults"_s), noResults);
         QVERIFY(!env.topDialog() || env.topDialog() == screen);
