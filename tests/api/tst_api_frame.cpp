@@ -159,6 +159,12 @@ private slots:
             {"garbage after", product + "x"},
             {"a zero byte after", product + QByteArray(1, '\0')},
             {"cut short", product.chopped(3)},
+            {"a character cut at the end", product + "\xC3"},
+            {"a bare text cut in a character", "\"P\xC3"},
+            {"two byte-order marks", bom + bom + product},
+            {"a byte-order mark before a bare value", bom + "true"},
+            {"nested 1023 deep", QByteArray(1023, '[') + QByteArray(1023, ']')},
+            {"nested 1024 deep", QByteArray(1024, '[') + QByteArray(1024, ']')},
             {"malformed UTF-8", u"{\"name\": \"Pão\"}"_s.toLatin1()},
             {"an escaped lone surrogate", R"({"name": "\ud800"})"},
         };

@@ -38,21 +38,27 @@ QString decodeStrictly(QStringDecoder &decoder, const QByteArray &bytes)
     return text;
 }
 
-// Bytes that are UTF-8 as JSON. A document is read straight from them; a bare scalar answer
-// ("true", a text), which a document cannot hold, goes the way of a text.
-QJsonValue jsonOfUtf8(const QByteArray &utf8)
+// UTF-8 JSON text, wrapped in a list so that a bare scalar answer ("true", a text) is JSON too.
+QJsonValue jsonOfUtf8(QByteArrayView utf8)
 {
+    QByteArray wrapped;
+    wrapped.reserve(utf8.size() + 2);
+    wrapped.append('[').append(utf8).append(']');
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(utf8, &error);
-    if (error.error != QJsonParseError::NoError)
-        return parseJson(QString::fromUtf8(utf8));
-    return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
+    if (error.error != QJsonParseError::NoError || document.array().size() != 1)
+        throw ApiError::own(QStringLiteral("The answer is not JSON."));
+    return document.array().at(0);
 }
 
-void requireUtf8(const Answer &answer)
+// The answer's bytes as the text a UTF-8 decoder gives, when they are whole UTF-8: the same
+// bytes, without the byte-order mark the decoder drops.
+std::optional<QByteArrayView> plainUtf8(const Answer &answer)
 {
     if (!QUtf8StringView(answer.body).isValidUtf8())
-        throw ApiError::own(QStringLiteral("The answer is not valid UTF-8 text."));
+        return std::nullopt;
+    const QByteArrayView bytes(answer.body);
+    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
 }
 
 QString timeText(const QDateTime &dateTime, QChar separator)
@@ -145,34 +151,24 @@ QString utf8Text(const Answer &answer)
 
 QJsonValue parseJson(const QString &text)
 {
-    // Wrapped in a list so that a bare scalar answer ("true", a text) is JSON too.
-    QJsonParseError error{};
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray("[") + text.toUtf8() + QByteArray("]"), &error);
-    if (error.error != QJsonParseError::NoError || document.array().size() != 1)
-        throw ApiError::own(QStringLiteral("The answer is not JSON."));
-    return document.array().at(0);
+    return jsonOfUtf8(text.toUtf8());
 }
 
+// Answers that are whole UTF-8, the usual ones, are parsed from their bytes; any other goes
+// through its text, which reads or fails as before.
 QJsonValue utf8Json(const Answer &answer)
 {
-    requireUtf8(answer);
-    return jsonOfUtf8(answer.body);
+    const std::optional<QByteArrayView> text = plainUtf8(answer);
+    return text ? jsonOfUtf8(*text) : parseJson(utf8Text(answer));
 }
 
 QJsonValue declaredJson(const Answer &answer)
 {
     const std::optional<QByteArray> charset = charsetOf(answer.contentType);
-    if (!charset) {
-        if (QUtf8StringView(answer.body).isValidUtf8())
-            return jsonOfUtf8(answer.body);
-        return parseJson(QString::fromLatin1(answer.body));
-    }
-    if (QStringConverter::encodingForName(charset->constData()) == QStringConverter::Utf8) {
-        requireUtf8(answer);
-        return jsonOfUtf8(answer.body);
-    }
-    return parseJson(declaredText(answer));
+    const bool utf8 = !charset || QStringConverter::encodingForName(charset->constData()) ==
+                                      QStringConverter::Utf8;
+    const std::optional<QByteArrayView> text = utf8 ? plainUtf8(answer) : std::nullopt;
+    return text ? jsonOfUtf8(*text) : parseJson(declaredText(answer));
 }
 
 QJsonValue payload(const QJsonValue &answer, std::initializer_list<QLatin1StringView> path)

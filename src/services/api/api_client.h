@@ -65,7 +65,7 @@ QString utf8Text(const Answer &answer);
 QJsonValue parseJson(const QString &text);
 // The answer as JSON, its text read as utf8Text and declaredText read it. Text that is UTF-8
 // is parsed straight from the answer's bytes: a unit's product list runs to megabytes, and
-// decoding it into a text only to encode it back for the parser cost a third of its reading.
+// decoding it into a text only to encode it back for the parser took a third of its reading.
 QJsonValue utf8Json(const Answer &answer);
 QJsonValue declaredJson(const Answer &answer);
 
