@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 // The kind tests every model applies to the keys it reads. An absent key or a JSON null gives
 // an empty field; a value of another kind throws ModelError.
@@ -83,13 +82,11 @@ template <class Model> QList<Model> listFromJsonArray(const QJsonArray &array)
 template <class Model> QList<Model> listFromJsonArrayInBlocks(const QJsonArray &array)
 {
     constexpr qsizetype blockSize = 250;
-    // Taken out here, so that each thread reads its own elements and not the array.
-    const std::vector<QJsonValue> elements(array.begin(), array.end());
     QList<Model> result(array.size());
     Model *models = result.data();
     runInBlocksOnPool(array.size(), blockSize, [&](qsizetype begin, qsizetype end) {
         for (qsizetype at = begin; at < end; ++at)
-            models[at] = Model::fromJson(elementObject(elements[std::size_t(at)]));
+            models[at] = Model::fromJson(elementObject(array.at(at)));
     });
     return result;
 }
