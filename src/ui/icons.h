@@ -55,7 +55,8 @@ enum class Logo
 
 // The wordmark scaled smoothly to the given height, its proportions kept.
 QPixmap logo(Logo which, int height);
-// The wordmark as its file holds it, read once; any thread may ask for it.
+// The wordmark at its file's size, read once and kept in the form a pixmap holds; any thread
+// may ask for it.
 const QImage &logoImage(Logo which);
 
 } // namespace pdv::ui

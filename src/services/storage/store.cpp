@@ -4,6 +4,7 @@
 #include "store_error.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -142,15 +143,13 @@ void Store::read()
                                      ? QByteArrayView(reinterpret_cast<const char *>(mapped), size)
                                      : QByteArrayView(copy);
     qint64 good = 0;
-    try {
+    {
+        const auto unmap = qScopeGuard([&] {
+            if (mapped)
+                m_file.unmap(mapped);
+        });
         good = parse(bytes);
-    } catch (const StoreError &) {
-        if (mapped)
-            m_file.unmap(mapped);
-        throw;
     }
-    if (mapped)
-        m_file.unmap(mapped);
     if (good < bytes.size()) {
         consoleLine("Recovering corrupted store.");
         if (!m_file.resize(good)) {
