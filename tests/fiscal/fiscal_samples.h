@@ -85,8 +85,8 @@ inline QList<SaleItem> shampooAndHaircut()
             serviceLine(7, QStringLiteral("Corte & Escova Modeladora"), 80)};
 }
 
-// 0,345 kg at 13,00 (4,485, rounded up to 4,49), 1,255 at 7,99 less 0,50 (9,53) and a manicure
-// at 35,00: 49,02, of which a CF-e carries 14,02. In doubles the first line would be 4,48.
+// 0,345 kg at 13,00 (4,485, an exact half, to the even 4,48), 1,255 at 7,99 less 0,50 (10,02745
+// to 10,03, less 0,50: 9,53) and a manicure at 35,00: 49,01, of which a CF-e carries 14,01.
 inline QList<SaleItem> weighedProductsAndManicure()
 {
     return {productLine(shampoo(), 0.345, 13), productLine(pomada(), 1.255, 7.99, 0.50),

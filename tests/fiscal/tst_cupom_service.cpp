@@ -208,21 +208,21 @@ private slots:
                         total(u"135.0"_s, u"5.0"_s, u"130.0"_s),
                         pgto({{u"Dinheiro"_s, u"130.00"_s}}));
 
-        // 0.345 kg at 13.00 is 4.485, rounded once to 4.49; 3 at 0.10 is 0.30 exactly, whatever
-        // the binary value of 0.1.
+        // 0.345 kg at 13.00 is 4.485, an exact half, rounded once to the even 4.48; 3 at 0.10
+        // is 0.30 exactly, whatever the binary value of 0.1.
         SaleItem weighed = productLine(pomada(), 0.345, 13, 0.49);
         weighed.subtotal = 4;
         QTest::newRow("line value rounded once, less the discount")
             << unitWithEnvironment(2)
             << withTotals(
-                   sale({weighed, productLine(shampoo(), 3, 0.1)}, {paidWith(u"Dinheiro"_s, 4.30)}),
-                   4.79, 0.49, 4.3)
+                   sale({weighed, productLine(shampoo(), 3, 0.1)}, {paidWith(u"Dinheiro"_s, 4.29)}),
+                   4.78, 0.49, 4.29)
             << document(testEmit, counterSale,
                         det(1, u"59"_s, u"Pomada Modeladora"_s, u"0.3450"_s, u"13.00"_s, u"0.49"_s,
-                            u"4.00"_s) +
+                            u"3.99"_s) +
                             det(2, u"58"_s, u"Shampoo Hidratante Ervas 300 ml"_s, u"3.0000"_s,
                                 u"0.10"_s, u"0.00"_s, u"0.30"_s),
-                        total(u"4.79"_s, u"0.49"_s, u"4.3"_s), pgto({{u"Dinheiro"_s, u"4.30"_s}}));
+                        total(u"4.78"_s, u"0.49"_s, u"4.29"_s), pgto({{u"Dinheiro"_s, u"4.29"_s}}));
 
         QTest::newRow("payment names")
             << unitWithEnvironment(2)

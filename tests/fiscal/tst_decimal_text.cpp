@@ -92,21 +92,26 @@ private slots:
         QCOMPARE(DecimalText::units(text, 2), std::optional<qint64>());
     }
 
-    void roundsExactUnitsHalfAwayFromZero_data()
+    void roundsExactUnitsByAbntNbr5891_data()
     {
         QTest::addColumn<qint64>("value");
         QTest::addColumn<int>("droppedPlaces");
         QTest::addColumn<qint64>("rounded");
 
-        QTest::newRow("half up") << qint64(448500) << 3 << qint64(449);
+        QTest::newRow("a half to the even digit below") << qint64(448500) << 3 << qint64(448);
+        QTest::newRow("a half to the even digit above") << qint64(449500) << 3 << qint64(450);
+        QTest::newRow("a 5 followed by more goes up") << qint64(448501) << 3 << qint64(449);
         QTest::newRow("below the half") << qint64(448499) << 3 << qint64(448);
-        QTest::newRow("negative half") << qint64(-448500) << 3 << qint64(-449);
+        QTest::newRow("above the half") << qint64(448600) << 3 << qint64(449);
+        QTest::newRow("negative half to even") << qint64(-448500) << 3 << qint64(-448);
+        QTest::newRow("negative odd half") << qint64(-449500) << 3 << qint64(-450);
         QTest::newRow("negative below the half") << qint64(-448499) << 3 << qint64(-448);
+        QTest::newRow("a half of the first unit") << qint64(500) << 3 << qint64(0);
         QTest::newRow("in one step, not place by place") << qint64(44849) << 2 << qint64(448);
         QTest::newRow("nothing dropped") << qint64(7) << 0 << qint64(7);
     }
 
-    void roundsExactUnitsHalfAwayFromZero()
+    void roundsExactUnitsByAbntNbr5891()
     {
         QFETCH(qint64, value);
         QFETCH(int, droppedPlaces);

@@ -1,8 +1,8 @@
-#include "app/logic/money.h"
 #include "fiscal_samples.h"
 #include "services/fiscal/cfe/nfc_service.h"
-#include "services/fiscal/decimal_text.h"
+#include "services/fiscal/sat/sat_service.h"
 #include "services/storage/signed_in_state.h"
+#include "support/fake_sat/fake_sat_device.h"
 #include "support/fixtures.h"
 #include "support/optional_values.h"
 #include "support/test_store.h"
@@ -81,27 +81,21 @@ SalePayment pix(double amount)
     return paidBy(u"PIX"_s, u"17"_s, amount);
 }
 
-// The change the SAT declares for a CF-e: what its payments exceed its total by, the total
-// being the sum of its lines, each qCom times vUnCom rounded to centavos less vDesc.
-Money satChange(const QString &xml)
+// The change a SAT declares for the document: vTroco of the CF-e it issues, or, when it refuses
+// the sale, "refused " and its code.
+QString satChange(FakeSatDevice &sat, const QString &document)
 {
-    QDomDocument document;
-    if (!document.setContent(xml))
+    const SatAnswer answer = SatAnswer::fromText(sat.issue(document));
+    if (!answer.arquivoCFeBase64 || answer.arquivoCFeBase64->isEmpty())
+        return u"refused "_s + answer.CCCC.value_or(QString());
+    QDomDocument cfe;
+    if (!cfe.setContent(NfcService::decodeCfe(*answer.arquivoCFeBase64)))
         throw std::invalid_argument("The CF-e is not XML.");
-    const auto units = [](const QDomNode &parent, const QString &name, int places) {
-        return DecimalText::units(parent.firstChildElement(name).text(), places).value();
-    };
-    qint64 lines = 0;
-    const QDomNodeList prods = document.elementsByTagName(u"prod"_s);
-    for (int i = 0; i < prods.size(); ++i) {
-        const qint64 scaled = units(prods.at(i), u"qCom"_s, 4) * units(prods.at(i), u"vUnCom"_s, 2);
-        lines += DecimalText::roundedUnits(scaled, 4) - units(prods.at(i), u"vDesc"_s, 2);
-    }
-    qint64 paid = 0;
-    const QDomNodeList methods = document.elementsByTagName(u"MP"_s);
-    for (int i = 0; i < methods.size(); ++i)
-        paid += units(methods.at(i), u"vMP"_s, 2);
-    return Money::fromCentavos(paid - lines);
+    return cfe.documentElement()
+        .firstChildElement(u"infCFe"_s)
+        .firstChildElement(u"pgto"_s)
+        .firstChildElement(u"vTroco"_s)
+        .text();
 }
 
 QString base64Of(const QByteArray &bytes)
@@ -117,10 +111,19 @@ class NfcServiceTest : public QObject
 
 private:
     std::unique_ptr<testing::TestStore> m_store;
+    std::unique_ptr<FakeSatWorkplace> m_workplace;
 
 private slots:
-    void initTestCase() { qputenv("PDV_SOFTWARE_HOUSE_CNPJ", softwareHouseCnpj); }
-    void cleanupTestCase() { qunsetenv("PDV_SOFTWARE_HOUSE_CNPJ"); }
+    void initTestCase()
+    {
+        qputenv("PDV_SOFTWARE_HOUSE_CNPJ", softwareHouseCnpj);
+        m_workplace = std::make_unique<FakeSatWorkplace>();
+    }
+    void cleanupTestCase()
+    {
+        m_workplace.reset();
+        qunsetenv("PDV_SOFTWARE_HOUSE_CNPJ");
+    }
 
     void init()
     {
@@ -274,12 +277,12 @@ private slots:
                         5980.00)
             << pgto({{u"03"_s, u"1620.00"_s}, {u"01"_s, u"2000.00"_s}}) << u"20.00"_s;
         QTest::newRow("mixed, weighed lines rounded as their det states them")
-            << totalled(sale(weighedProductsAndManicure(), {cash(50)}), 49.02)
-            << pgto({{u"01"_s, u"15.00"_s}}) << u"0.98"_s;
+            << totalled(sale(weighedProductsAndManicure(), {cash(50)}), 49.01)
+            << pgto({{u"01"_s, u"15.00"_s}}) << u"0.99"_s;
         // A sale that does not pay its products is one the SAT refuses; no payment is dropped.
         QTest::newRow("mixed, paid short of the products: every payment kept")
             << totalled(sale(shampooAndHaircut(), {credit(20)}), 114.90)
-            << pgto({{u"03"_s, u"20.00"_s}}) << u"-14.90"_s;
+            << pgto({{u"03"_s, u"20.00"_s}}) << u"refused 1005"_s;
 
         const QList<SaleItem> twoShampoos{productLine(shampoo(), 2, 34.90)};
         QTest::newRow("products only, cash with change: as paid")
@@ -288,6 +291,14 @@ private slots:
         QTest::newRow("products only, card and cash with change: as paid")
             << totalled(sale(twoShampoos, {credit(50), cash(50)}), 69.80)
             << pgto({{u"03"_s, u"50.00"_s}, {u"01"_s, u"50.00"_s}}) << u"30.20"_s;
+        // 0,345 kg at 13,00 is 4,485: the cart and the SAT both make it 4,48.
+        const QList<SaleItem> weighed{productLine(shampoo(), 0.345, 13)};
+        QTest::newRow("a weighed half, paid exactly by card: no change")
+            << totalled(sale(weighed, {credit(4.48)}), 4.48) << pgto({{u"03"_s, u"4.48"_s}})
+            << u"0.00"_s;
+        QTest::newRow("a weighed half, paid exactly in cash: no change")
+            << totalled(sale(weighed, {cash(4.48)}), 4.48) << pgto({{u"01"_s, u"4.48"_s}})
+            << u"0.00"_s;
     }
 
     // The SAT takes the CF-e's lines for the whole sale and declares as change whatever the
@@ -300,7 +311,7 @@ private slots:
         SignedInState::setCompany(unitWithEnvironment(2));
         const QString xml = NfcService::saleXml(sale);
         QCOMPARE(xml.mid(xml.indexOf(u"<pgto>"_s)), pgto + u"</infCFe></CFe>"_s);
-        QCOMPARE(satChange(xml).decimalText(), change);
+        QCOMPARE(satChange(m_workplace->device, xml), change);
     }
 
     void failsWhenAProductIsNotStored_data()

@@ -355,29 +355,47 @@ private slots:
         QCOMPARE(answer.CPFCNPJValue, buyer);
     }
 
-    // The CF-e carries the products alone, and the SAT takes them for the whole sale.
+    // The CF-e carries the products alone, and the SAT takes them for the whole sale. A SAT
+    // rounds each line by ABNT NBR 5891 as indRegra "A" asks, and the client's totals must agree
+    // with it; a SAT that cuts its lines instead must still find the sale paid, at the price of
+    // a centavo of change.
     void declaresTheChangeTheCustomerGot_data()
     {
         QTest::addColumn<Sale>("sale");
+        QTest::addColumn<bool>("truncating");
         QTest::addColumn<QString>("vCFe");
         QTest::addColumn<QString>("vTroco");
 
         QTest::newRow("products and a service, cash with change")
-            << totalled(sale(shampooAndHaircut(), {cash(125.86)}), 114.90) << u"34.90"_s
+            << totalled(sale(shampooAndHaircut(), {cash(125.86)}), 114.90) << false << u"34.90"_s
             << u"10.96"_s;
         QTest::newRow("products and a service, card and cash with change")
-            << totalled(sale(shampooAndHaircut(), {credit(100), cash(50)}), 114.90) << u"34.90"_s
-            << u"35.10"_s;
+            << totalled(sale(shampooAndHaircut(), {credit(100), cash(50)}), 114.90) << false
+            << u"34.90"_s << u"35.10"_s;
         QTest::newRow("weighed products and a service, paid exactly")
-            << totalled(sale(weighedProductsAndManicure(), {credit(49.02)}), 49.02) << u"14.02"_s
-            << u"0.00"_s;
+            << totalled(sale(weighedProductsAndManicure(), {credit(49.01)}), 49.01) << false
+            << u"14.01"_s << u"0.00"_s;
+        QTest::newRow("weighed products and a service, paid exactly, a cutting SAT")
+            << totalled(sale(weighedProductsAndManicure(), {credit(49.01)}), 49.01) << true
+            << u"14.00"_s << u"0.01"_s;
+        const Sale weighedHalf =
+            totalled(sale({productLine(shampoo(), 0.345, 13)}, {credit(4.48)}), 4.48);
+        QTest::newRow("a weighed half by card, paid exactly")
+            << weighedHalf << false << u"4.48"_s << u"0.00"_s;
+        QTest::newRow("a weighed half by card, paid exactly, a cutting SAT")
+            << weighedHalf << true << u"4.48"_s << u"0.00"_s;
+        QTest::newRow("a weighed half in the thousands, in cash")
+            << totalled(sale({productLine(pomada(), 2.5, 1249.97)}, {cash(3124.92)}), 3124.92)
+            << false << u"3124.92"_s << u"0.00"_s;
     }
 
     void declaresTheChangeTheCustomerGot()
     {
         QFETCH(Sale, sale);
+        QFETCH(bool, truncating);
         QFETCH(QString, vCFe);
         QFETCH(QString, vTroco);
+        device().truncateLines(truncating);
         SatService sat(model);
         const SatAnswer answer = sat.enviarDados(activationCode, NfcService::saleXml(sale));
         QCOMPARE(answer.EEEEE, u"06000"_s);

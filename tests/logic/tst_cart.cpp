@@ -161,9 +161,13 @@ void CartTest::valuesAWeighedRowOnce_data()
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("subtotal");
 
+    // An exact half of a centavo goes to the even one, as the SAT rounds the line.
     QTest::newRow("0,345 kg x 13,00") << "0,345"
                                       << "13.00"
-                                      << "R$\u00A04,49";
+                                      << "R$\u00A04,48";
+    QTest::newRow("0,375 kg x 13,00") << "0,375"
+                                      << "13.00"
+                                      << "R$\u00A04,88";
     QTest::newRow("0,125 kg x 35,80") << "0,125"
                                       << "35.80"
                                       << "R$\u00A04,48";

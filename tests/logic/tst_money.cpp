@@ -28,8 +28,8 @@ private slots:
     void readsAmountNumbersToTheNearestCentavo();
     void readsQuantitiesToTheGram_data();
     void readsQuantitiesToTheGram();
-    void roundsALineOnceHalfAwayFromZero_data();
-    void roundsALineOnceHalfAwayFromZero();
+    void roundsALineOnceAsTheSatDoes_data();
+    void roundsALineOnceAsTheSatDoes();
     void addsAndSubtractsExactlyOrFails_data();
     void addsAndSubtractsExactlyOrFails();
     void writesThePtBrCurrencyFormByteForByte_data();
@@ -114,22 +114,28 @@ void MoneyTest::readsQuantitiesToTheGram()
     QCOMPARE(Quantity::fromNumber(text.replace(u',', u'.').toDouble()).thousandths(), thousandths);
 }
 
-void MoneyTest::roundsALineOnceHalfAwayFromZero_data()
+void MoneyTest::roundsALineOnceAsTheSatDoes_data()
 {
     QTest::addColumn<qint64>("thousandths");
     QTest::addColumn<qint64>("priceCentavos");
     QTest::addColumn<qint64>("lineCentavos");
 
-    // As doubles, 0.345 * 13.0 is 4.48499... and 0.125 * 35.8 is 4.47499...: both would round
-    // down, below what the SAT computes for the line.
-    QTest::newRow("0,345 kg x 13,00") << qint64(345) << qint64(1300) << qint64(449);
-    QTest::newRow("0,125 kg x 35,80") << qint64(125) << qint64(3580) << qint64(448);
+    // Exact halves go to the even centavo, as a SAT rounds a line marked indRegra "A"; as
+    // doubles, 0.345 * 13.0 is 4.48499... and 0.125 * 35.8 is 4.47499..., which would decide
+    // them by chance.
+    QTest::newRow("0,345 kg x 13,00: a half to the even 4,48")
+        << qint64(345) << qint64(1300) << qint64(448);
+    QTest::newRow("0,125 kg x 35,80: a half to the even 4,48")
+        << qint64(125) << qint64(3580) << qint64(448);
+    QTest::newRow("0,375 kg x 13,00: a half to the even 4,88")
+        << qint64(375) << qint64(1300) << qint64(488);
+    QTest::newRow("0,345 kg x 13,01: past the half") << qint64(345) << qint64(1301) << qint64(449);
     QTest::newRow("just below the half") << qint64(344) << qint64(1301) << qint64(448);
     QTest::newRow("three units x 10,00") << qint64(3000) << qint64(1000) << qint64(3000);
     QTest::newRow("nothing") << qint64(0) << qint64(1000) << qint64(0);
 }
 
-void MoneyTest::roundsALineOnceHalfAwayFromZero()
+void MoneyTest::roundsALineOnceAsTheSatDoes()
 {
     QFETCH(qint64, thousandths);
     QFETCH(qint64, priceCentavos);

@@ -135,16 +135,16 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("a weighed line, a discount, two methods and change")
             << QList<CartItem>{product(207, "0,345", "13,00", true), product(211, "3", "32,50")}
-            << QStringList{u"Pix 5000"_s, u"Dinheiro 5000"_s} << u"96,99"_s << u"3,01"_s
+            << QStringList{u"Pix 5000"_s, u"Dinheiro 5000"_s} << u"96,98"_s << u"3,02"_s
             << QByteArray(
-                   R"({"customer_id":null,"total":96.99,"payment_condition":1,"subtotal":101.99,)"
+                   R"({"customer_id":null,"total":96.98,"payment_condition":1,"subtotal":101.98,)"
                    R"("discount":5,"cashier_id":317,"salesman_id":31,"sale_items":[)"
                    R"({"item_type":"Product","item_id":207,"price":13,"qty":0.345,"discount":0,)"
-                   R"("subtotal":4.49},)"
+                   R"("subtotal":4.48},)"
                    R"({"item_type":"Product","item_id":211,"price":32.5,"qty":3,"discount":5,)"
                    R"("subtotal":92.5}],"sale_payments":[)"
                    R"({"payment_method_id":4,"amount":50,"change":0,"parcels":" "},)"
-                   R"({"payment_method_id":1,"amount":50,"change":3.01,"parcels":" "}]})");
+                   R"({"payment_method_id":1,"amount":50,"change":3.02,"parcels":" "}]})");
         QTest::newRow("a cart that costs nothing posts no payment")
             << QList<CartItem>{product(5, "1", "0,00")} << QStringList{} << u"0,00"_s << QString()
             << QByteArray(R"({"customer_id":null,"total":0,"payment_condition":1,"subtotal":0,)"

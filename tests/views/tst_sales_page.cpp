@@ -368,7 +368,7 @@ private slots:
             << QStringList{reais(u"1.249,90"_s), u"2.0"_s, reais(u"10,00"_s), reais(u"2.489,80"_s)};
         QTest::newRow("0,345 kg × 13,00")
             << u"13.00"_s << u"0,345"_s << true << QString()
-            << QStringList{reais(u"13,00"_s), u"0.345"_s, reais(u"0,00"_s), reais(u"4,49"_s)};
+            << QStringList{reais(u"13,00"_s), u"0.345"_s, reais(u"0,00"_s), reais(u"4,48"_s)};
     }
 
     void writesEveryAmountOfTheCartInTheCurrencyForm()

@@ -77,9 +77,10 @@ private:
 };
 
 // What a line of `quantity` at `unitPrice` costs: the product computed exactly and rounded once
-// to centavos, half away from zero, as the fiscal documents round (0,345 kg at 13,00 is 4,49).
-// Rounding up on a half is never below what a SAT computes for the line, so a sale paid to
-// the centavo is never refused as paid short. Throws std::overflow_error when the exact product
+// to centavos by ABNT NBR 5891, as the SAT rounds every line of a CF-e (indRegra "A"): an exact
+// half goes to the even centavo, so 0,345 kg at 13,00 (4,485) is 4,48. The cart, the sale the
+// backend stores, the CF-e's payments and the order receipt all take a line's value from here,
+// so they agree with the SAT to the centavo. Throws std::overflow_error when the exact product
 // does not fit in 64 bits (a line of some 90 trillion reais).
 Money lineValue(Quantity quantity, Money unitPrice);
 

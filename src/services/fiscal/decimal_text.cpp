@@ -115,7 +115,9 @@ qint64 DecimalText::roundedUnits(qint64 value, int droppedPlaces)
     const qint64 quotient = value / divisor;
     const qint64 remainder = value % divisor;
     const qint64 magnitude = remainder < 0 ? -remainder : remainder;
-    if (magnitude >= divisor - magnitude)
+    const qint64 beyondHalf = magnitude - (divisor - magnitude);
+    const bool awayFromZero = beyondHalf > 0 || (beyondHalf == 0 && quotient % 2 != 0);
+    if (awayFromZero)
         return remainder < 0 ? quotient - 1 : quotient + 1;
     return quotient;
 }

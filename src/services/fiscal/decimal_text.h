@@ -37,10 +37,12 @@ public:
     // nothing.
     static std::optional<qint64> units(QStringView text, int places);
 
-    // The same rule for a value that is already exact: `value` counted in units of some decimal
-    // place, rounded to `droppedPlaces` fewer places in one step (448500 with 3 places dropped
-    // is 449, -448500 is -449). Rounding in one step matters: 4.4849 is 4.48, but rounded
-    // place by place it would become 4.485 and then 4.49.
+    // What a line's exact value comes to once `droppedPlaces` decimal places are dropped, by the
+    // rule a SAT applies to a line marked indRegra "A" (ABNT NBR 5891): below half down, above
+    // half up, and exactly half, a 5 followed only by zeros, to the even digit (448500 with 3
+    // places dropped is 448, 449500 is 450, 448501 is 449; negative values alike). Rounding in
+    // one step matters: 4.4849 is 4.48, but rounded place by place it would become 4.485 and then
+    // 4.48 or 4.49 by chance.
     static qint64 roundedUnits(qint64 value, int droppedPlaces);
 };
 

@@ -99,6 +99,9 @@ struct Device
     // declaration that says so.
     QByteArray cfeEncoding = "UTF-8";
     std::optional<QByteArray> cfeDeclaration = QByteArray("UTF-8");
+    // How a line's qCom times vUnCom comes to centavos: by ABNT NBR 5891, as indRegra "A"
+    // asks, or cut, as some devices do whatever the line says.
+    bool truncatesLines = false;
     // The last answer, kept alive until the next call as a SAT library does.
     QByteArray answer;
 };
@@ -248,6 +251,19 @@ struct Line
     qint64 vItem = 0;
 };
 
+// qCom in 10^-4 times vUnCom in 10^-3, in 10^-7, to centavos. ABNT NBR 5891: a discarded part
+// below half goes, above half adds a centavo, and exactly half (a 5 followed by zeros only)
+// leaves the centavo even.
+qint64 lineCentavos(Wide product, bool truncate)
+{
+    constexpr Wide dropped = 100000;
+    const Wide centavos = product / dropped;
+    const Wide rest = product % dropped;
+    if (truncate || 2 * rest < dropped || (2 * rest == dropped && centavos % 2 == 0))
+        return qint64(centavos);
+    return qint64(centavos + 1);
+}
+
 Line lineOf(const QDomElement &det, int number)
 {
     Line line;
@@ -262,9 +278,7 @@ Line lineOf(const QDomElement &det, int number)
         throw invalid(u"indRegra diferente de A"_s);
     line.quantity = decimal(line.prod, u"qCom"_s, quantityFormat);
     const qint64 unitPrice = decimal(line.prod, u"vUnCom"_s, unitPriceFormat);
-    // qCom in 10^-4 times vUnCom in 10^-3, rounded half up to centavos (indRegra A).
-    const Wide product = Wide(line.quantity) * Wide(unitPrice);
-    line.vProd = qint64((product + 50000) / 100000);
+    line.vProd = lineCentavos(Wide(line.quantity) * Wide(unitPrice), device().truncatesLines);
     line.vDesc = decimal(line.prod, u"vDesc"_s, amountFormat, false);
     line.vOutro = decimal(line.prod, u"vOutro"_s, amountFormat, false);
     line.vItem = line.vProd - line.vDesc + line.vOutro;
@@ -687,6 +701,11 @@ Q_DECL_EXPORT void FakeSat_WriteCfeIn(const char *encoding, const char *declared
 {
     device().cfeEncoding = bytesOf(encoding);
     device().cfeDeclaration = declared ? std::optional<QByteArray>(declared) : std::nullopt;
+}
+
+Q_DECL_EXPORT void FakeSat_TruncateLines(int truncate)
+{
+    device().truncatesLines = truncate != 0;
 }
 
 Q_DECL_EXPORT int FakeSat_CallCount()

@@ -18,6 +18,9 @@ using FixClockFunction = void (*)(const char *isoDateTime);
 // The encoding in which the device writes the bytes of its CF-e documents ("UTF-8", as it does
 // unless told, or "ISO-8859-1") and the one their XML declaration names, null for none.
 using WriteCfeInFunction = void (*)(const char *encoding, const char *declared);
+// Non-zero makes the device cut every line's qCom times vUnCom to the centavo below, as some
+// devices do whatever indRegra says; zero (as it starts) rounds it by ABNT NBR 5891.
+using TruncateLinesFunction = void (*)(int truncate);
 using CallCountFunction = int (*)();
 using ReceivedFunction = const char *(*)(int call, const char *field);
 
@@ -25,6 +28,7 @@ inline constexpr const char *resetName = "FakeSat_Reset";
 inline constexpr const char *setDisconnectedName = "FakeSat_SetDisconnected";
 inline constexpr const char *fixClockName = "FakeSat_FixClock";
 inline constexpr const char *writeCfeInName = "FakeSat_WriteCfeIn";
+inline constexpr const char *truncateLinesName = "FakeSat_TruncateLines";
 inline constexpr const char *callCountName = "FakeSat_CallCount";
 inline constexpr const char *receivedName = "FakeSat_Received";
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fake_sat.h"
+#include "platform/sat_library.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -46,6 +47,7 @@ public:
         m_setDisconnected = resolve<fakesat::SetDisconnectedFunction>(fakesat::setDisconnectedName);
         m_fixClock = resolve<fakesat::FixClockFunction>(fakesat::fixClockName);
         m_writeCfeIn = resolve<fakesat::WriteCfeInFunction>(fakesat::writeCfeInName);
+        m_truncateLines = resolve<fakesat::TruncateLinesFunction>(fakesat::truncateLinesName);
         m_callCount = resolve<fakesat::CallCountFunction>(fakesat::callCountName);
         m_received = resolve<fakesat::ReceivedFunction>(fakesat::receivedName);
     }
@@ -62,6 +64,15 @@ public:
     void writeCfeIn(const QByteArray &encoding, const QByteArray &declared)
     {
         m_writeCfeIn(encoding.constData(), declared.isEmpty() ? nullptr : declared.constData());
+    }
+    void truncateLines(bool truncate) { m_truncateLines(truncate ? 1 : 0); }
+    // The device's answer to a sale document sent as the client sends it, in UTF-8 with the
+    // activation code it was activated with, for tests that judge a document by what a SAT
+    // makes of it.
+    QString issue(const QString &saleDocument)
+    {
+        const auto send = resolve<EnviarDadosVendaFunction>("EnviarDadosVenda");
+        return QString::fromUtf8(send(10000, fakesat::activationCode, saleDocument.toUtf8()));
     }
     int callCount() { return m_callCount(); }
     // A field of a call as the device received it: "function", "numeroSessao",
@@ -83,6 +94,7 @@ private:
     fakesat::SetDisconnectedFunction m_setDisconnected = nullptr;
     fakesat::FixClockFunction m_fixClock = nullptr;
     fakesat::WriteCfeInFunction m_writeCfeIn = nullptr;
+    fakesat::TruncateLinesFunction m_truncateLines = nullptr;
     fakesat::CallCountFunction m_callCount = nullptr;
     fakesat::ReceivedFunction m_received = nullptr;
 };
