@@ -102,6 +102,25 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(IoError, IoService::read(u"../sale_7_cfe.xml"_s));
     }
 
+    // A kept fiscal file is the record of a document that exists: it holds the bytes given, in
+    // whatever encoding they came, and a second keep of the name leaves the first.
+    void keepsBytesAndNeverReplacesAKeptFile()
+    {
+        const QByteArray latin1("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><CFe>Ip\xEA</CFe>");
+        const std::optional<QString> path =
+            QCoro::waitFor(IoService::keep(u"sale_7_cfe_sat.xml"_s, latin1));
+        QCOMPARE(path, std::optional<QString>(folder() + u"/sale_7_cfe_sat.xml"_s));
+
+        QCOMPARE(QCoro::waitFor(IoService::keep(u"sale_7_cfe_sat.xml"_s, "<CFe>outro</CFe>")),
+                 std::optional<QString>());
+        QCOMPARE(filesUnder(m_testHome->path()), QStringList{*path});
+        QCOMPARE(bytesOf(*path), latin1);
+        QCOMPARE(IoService::readBytes(u"sale_7_cfe_sat.xml"_s), std::optional<QByteArray>(latin1));
+        QVERIFY(!testing::failureWithin(IoService::keep(u"../sale_7.xml"_s, latin1), 10'000)
+                     .value_or(QString())
+                     .isEmpty());
+    }
+
     void refusesNamesOutsideTheFolder_data()
     {
         QTest::addColumn<QString>("name");

@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -56,6 +57,12 @@ const Line pomada{u"Product"_s, 59,         u"Pomada Modeladora Ação & Fixaç�
                   u"1.0"_s,     u"12.50"_s, u"12.50"_s};
 // The pomada's line as a CF-e carries it.
 const QString pomadaXProd = u"<xProd>Pomada Modeladora Ação &amp; Fixação Forte</xProd>"_s;
+// 0,345 kg at 13,00: 4,485, which the SAT rounds to 4,48, and a cutting SAT too.
+const Line weighed{u"Product"_s, 58,         u"Shampoo Hidratante Ervas 300 ml"_s,
+                   u"0.345"_s,   u"13.00"_s, u"4.48"_s};
+// 1,255 at 7,99: 10,02745, 10,03 rounded and 10,02 cut.
+const Line pomadaByWeight{u"Product"_s, 59,        u"Pomada Modeladora Ação & Fixação Forte"_s,
+                          u"1.255"_s,   u"7.99"_s, u"10.03"_s};
 const Line haircut{u"Service"_s, 7, u"Corte e Escova"_s, u"1.0"_s, u"80.00"_s, u"80.00"_s};
 
 // The backend's answer for sale 4821 with these lines, paid in cash with `paid`.
@@ -128,19 +135,38 @@ QString fiscalFilePath(const QString &name)
     return fiscalFolder() + u'/' + name;
 }
 
+QByteArray fiscalFileBytes(const QString &name)
+{
+    QFile file(fiscalFilePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The file's bytes read as UTF-8; empty when there is none.
 QString fiscalFileText(const QString &name)
 {
-    QFile file(fiscalFilePath(name));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return QString::fromUtf8(fiscalFileBytes(name));
 }
 
-void placeFiscalFile(const QString &name, const QString &text)
+// The text of the first element of that name as any XML reader reads the bytes: in the
+// encoding their declaration names, UTF-8 without one.
+QString readElement(const QByteArray &xml, QStringView name)
+{
+    QXmlStreamReader reader(xml);
+    while (reader.readNextStartElement() || !reader.atEnd()) {
+        if (reader.isStartElement() && reader.name() == name)
+            return reader.readElementText();
+        if (reader.hasError())
+            break;
+    }
+    return u"<unreadable: "_s + reader.errorString() + u'>';
+}
+
+void placeFiscalFile(const QString &name, const QByteArray &bytes)
 {
     QVERIFY(QDir().mkpath(fiscalFolder()));
     QFile file(fiscalFilePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text.toUtf8());
+    file.write(bytes);
 }
 
 QString fixtureText(const QString &name)
@@ -224,6 +250,9 @@ private slots:
         QTest::newRow("CF-e in Latin-1 without declaration")
             << QByteArray("ISO-8859-1") << QByteArray() << u"success"_s
             << QStringList{issued, synced} + printed;
+        QTest::newRow("CF-e in Latin-1 that says so")
+            << QByteArray("ISO-8859-1") << QByteArray("ISO-8859-1") << u"success"_s
+            << QStringList{issued, synced} + printed;
     }
 
     void theSatRoadIssuesKeepsReportsAndPrints()
@@ -250,16 +279,20 @@ private slots:
         QVERIFY(sent.contains(pomadaXProd.toUtf8()));
         QCOMPARE(fiscalFileText(FiscalIssue::fiscalXmlFileName(4821)), QString::fromUtf8(sent));
 
-        // The CF-e the SAT gave, decoded, is kept and reported.
-        const QString cfe = fiscalFileText(FiscalIssue::heldCfeFileName(4821));
-        QVERIFY(cfe.contains(u"<xNome>Studio Ipê Beleza Ltda</xNome>"_s));
-        QVERIFY(cfe.contains(pomadaXProd));
-        QVERIFY(cfe.contains(u"<vCFe>82.30</vCFe>"_s));
+        // The CF-e the SAT gave is kept as the SAT wrote it, and any XML reader reads it right.
+        const QByteArray kept = fiscalFileBytes(FiscalIssue::heldCfeFileName(4821));
+        const QByteArray ipe = encoding == "ISO-8859-1" ? QByteArray("Ip\xEA") : u"Ipê"_s.toUtf8();
+        QVERIFY(kept.contains(QByteArray("<xNome>Studio ") + ipe + " Beleza Ltda</xNome>"));
+        QCOMPARE(readElement(kept, u"xNome"), u"Studio Ipê Beleza Ltda"_s);
+        QCOMPARE(readElement(kept, u"vCFe"), u"82.30"_s);
+        // The report is UTF-8 JSON: the CF-e in it reads right as the XML text it is.
         const QList<FakeBackend::Request> reports = requestsTo(*m_env, "PUT", reportPath);
         QCOMPARE(reports.size(), 1);
         const QJsonObject body = bodyOf(reports.constFirst());
         QCOMPARE(body.value("sale_id"_L1).toInteger(), 4821);
-        QCOMPARE(body.value("authorization_xml"_L1).toString(), cfe);
+        const QString cfe = body.value("authorization_xml"_L1).toString();
+        QCOMPARE(readElement(cfe.toUtf8(), u"xNome"), u"Studio Ipê Beleza Ltda"_s);
+        QVERIFY(cfe.contains(pomadaXProd));
         const QString key = body.value("access_key"_L1).toString();
         QVERIFY2(QRegularExpression(u"^[0-9]{44}$"_s).match(key).hasMatch(), qPrintable(key));
         QVERIFY(cfe.contains(u"Id=\"CFe"_s + key + u'"'));
@@ -352,6 +385,12 @@ private slots:
             << QByteArray("UTF-8") << QByteArray("UTF-8");
         QTest::newRow("CF-e in Latin-1 without declaration")
             << productSale() << QByteArray("ISO-8859-1") << QByteArray();
+        QTest::newRow("CF-e in Latin-1 that says so")
+            << productSale() << QByteArray("ISO-8859-1") << QByteArray("ISO-8859-1");
+        // The SAT rounds 0,345 kg at 13,00 (4,485) to the even 4,48; a kept CF-e is the sale's
+        // whatever the arithmetic of the SAT that issued it.
+        QTest::newRow("a weighed sale") << saleAnswer({weighed}, u"4.48"_s, u"4.48"_s)
+                                        << QByteArray("UTF-8") << QByteArray("UTF-8");
     }
 
     void aCfeNotReportedIsReportedLaterWithoutASecondOne()
@@ -371,6 +410,7 @@ private slots:
         QTRY_COMPARE(snackBars(*m_env), QStringList({issued, notSynced}) + printed);
         QCOMPARE(QDir(m_jobs->path()).entryList(QDir::Files).size(), 1);
         const QJsonObject firstReport = bodyOf(requestsTo(*m_env, "PUT", reportPath).constLast());
+        const QByteArray kept = fiscalFileBytes(FiscalIssue::heldCfeFileName(4821));
 
         // Days later: the unit and the store have been read again, the SAT has issued since.
         m_env->backend.on("PUT", reportPath, FakeBackend::json(200, reportAnswer(u"success"_s)));
@@ -378,6 +418,7 @@ private slots:
         QTRY_VERIFY(second.isReady());
 
         QCOMPARE(workplace.device.callCount(), 1);
+        QCOMPARE(fiscalFileBytes(FiscalIssue::heldCfeFileName(4821)), kept);
         const QList<FakeBackend::Request> reports = requestsTo(*m_env, "PUT", reportPath);
         QCOMPARE(reports.size(), 2);
         const QJsonObject again = bodyOf(reports.constLast());
@@ -399,11 +440,38 @@ private slots:
                      QStringList({issued, notSynced}) + printed + QStringList{synced} + printed);
     }
 
-    void aKeptCfeThatDoesNotMatchTheSaleIsNotReported_data()
+    // A CF-e kept for the sale exists at the SAT: whatever its total says, it is the sale's, and
+    // a cutting SAT's total is not the client's.
+    void aKeptCfeIsTheSalesWhateverItsTotal()
+    {
+        testing::FakeSatWorkplace workplace;
+        workplace.device.truncateLines(true);
+        signIn(unitIn(u"SP"_s));
+        const QByteArray sale = saleAnswer({weighed, pomadaByWeight}, u"14.51"_s, u"14.51"_s);
+        m_env->backend.on("GET", salePath, FakeBackend::json(200, sale));
+        m_env->backend.on("PUT", reportPath,
+                          FakeBackend::json(500, R"({"messages":["Serviço indisponível"]})"));
+        QCoro::Task<> first = controller()->emitNfe(4821);
+        QTRY_VERIFY(first.isReady());
+        const QByteArray kept = fiscalFileBytes(FiscalIssue::heldCfeFileName(4821));
+        QCOMPARE(readElement(kept, u"vCFe"), u"14.50"_s);
+
+        m_env->backend.on("PUT", reportPath, FakeBackend::json(200, reportAnswer(u"success"_s)));
+        QCoro::Task<> second = controller()->emitNfe(4821);
+        QTRY_VERIFY(second.isReady());
+
+        QCOMPARE(workplace.device.callCount(), 1);
+        QCOMPARE(fiscalFileBytes(FiscalIssue::heldCfeFileName(4821)), kept);
+        const QList<FakeBackend::Request> reports = requestsTo(*m_env, "PUT", reportPath);
+        QCOMPARE(reports.size(), 2);
+        QCOMPARE(bodyOf(reports.constLast()).value("authorization_xml"_L1),
+                 bodyOf(reports.constFirst()).value("authorization_xml"_L1));
+    }
+
+    void aKeptCfeThatCannotBeUsedIsNeverReplaced_data()
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("another total") << u"<vCFe>82.30</vCFe>"_s << u"<vCFe>82.31</vCFe>"_s;
         QTest::newRow("another emitter")
             << u"<emit><CNPJ>"_s + testEmitterCnpj << u"<emit><CNPJ>11222333000181"_s;
         QTest::newRow("not complete") << u"</infCFe></CFe>"_s << QString();
@@ -412,7 +480,9 @@ private slots:
             << u"</infCFe>"_s << testing::nestedElements(300'000) + u"</infCFe>"_s;
     }
 
-    void aKeptCfeThatDoesNotMatchTheSaleIsNotReported()
+    // The SAT has issued a CF-e for the sale, and a second one would be a second fiscal
+    // document for one sale: the SAT is not asked, nothing is reported, the file stays.
+    void aKeptCfeThatCannotBeUsedIsNeverReplaced()
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
@@ -424,23 +494,21 @@ private slots:
                                   {testing::payment(u"01"_s, 82.30)});
         const SatAnswer earlier = SatService(unitIn(u"SP"_s).satModel)
                                       .enviarDados(u"12345678"_s, NfcService::saleXml(sold));
-        const QString kept = NfcService::decodeCfe(earlier.arquivoCFeBase64.value_or(QString()));
-        QVERIFY(kept.contains(from));
-        placeFiscalFile(FiscalIssue::heldCfeFileName(4821), QString(kept).replace(from, to));
+        const QString cfe = NfcService::decodeCfe(earlier.arquivoCFeBase64.value_or(QString()));
+        QVERIFY(cfe.contains(from));
+        const QByteArray kept = QString(cfe).replace(from, to).toUtf8();
+        placeFiscalFile(FiscalIssue::heldCfeFileName(4821), kept);
         m_env->backend.on("GET", salePath, FakeBackend::json(200, productSale()));
         m_env->backend.on("PUT", reportPath, FakeBackend::json(200, reportAnswer(u"success"_s)));
 
         QCoro::Task<> issue = controller()->emitNfe(4821);
         QTRY_VERIFY(issue.isReady());
 
-        QCOMPARE(workplace.device.callCount(), 2);
-        const QString fresh = fiscalFileText(FiscalIssue::heldCfeFileName(4821));
-        QVERIFY(fresh != kept);
-        QCOMPARE(bodyOf(requestsTo(*m_env, "PUT", reportPath).constLast())
-                     .value("authorization_xml"_L1)
-                     .toString(),
-                 fresh);
-        QTRY_COMPARE(snackBars(*m_env), QStringList({issued, synced}) + printed);
+        QTRY_COMPARE(snackBars(*m_env), QStringList{FiscalIssue::unusableHeldCfeMessage});
+        QCOMPARE(workplace.device.callCount(), 1);
+        QCOMPARE(fiscalFileBytes(FiscalIssue::heldCfeFileName(4821)), kept);
+        QVERIFY(requestsTo(*m_env, "PUT", reportPath).isEmpty());
+        QCOMPARE(QDir(m_jobs->path()).entryList(QDir::Files).size(), 0);
     }
 
     void aSaleOfServicesIsNotIssued_data()
@@ -474,6 +542,8 @@ private slots:
         QTest::addColumn<int>("jobs");
         const QString authorized = fixtureText(u"nfce_authorized.xml"_s);
         QTest::newRow("authorized") << authorized << printed << 1;
+        QTest::newRow("authorized, declared in Latin-1")
+            << u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"_s + authorized << printed << 1;
         QTest::newRow("nested 300,000 deep")
             << QString(authorized)
                    .replace(u"</infNFeSupl>"_s,
@@ -506,7 +576,10 @@ private slots:
 
         QCOMPARE(requestsTo(*m_env, "POST", danfePath).size(), 1);
         QVERIFY(requestsTo(*m_env, "PUT", reportPath).isEmpty());
-        QCOMPARE(fiscalFileText(FiscalIssue::fiscalXmlFileName(4821)), xml);
+        // The document as it came, in a file any XML reader reads right.
+        const QByteArray kept = fiscalFileBytes(FiscalIssue::fiscalXmlFileName(4821));
+        QVERIFY(kept.endsWith(xml.mid(xml.indexOf(u"<nfeProc"_s)).toUtf8()));
+        QCOMPARE(readElement(kept, u"xNome"), u"Studio Ipê Beleza Ltda"_s);
         QVERIFY(!QFile::exists(fiscalFilePath(FiscalIssue::heldCfeFileName(4821))));
         QTRY_COMPARE(snackBars(*m_env), shown);
         QCOMPARE(QDir(m_jobs->path()).entryList(QDir::Files).size(), jobs);

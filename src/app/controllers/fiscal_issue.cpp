@@ -3,6 +3,7 @@
 #include "app/models/json_reader.h"
 #include "services/api/api_service_sales.h"
 #include "services/fiscal/cfe/nfc_service.h"
+#include "services/fiscal/xml/xml_declaration.h"
 #include "services/fiscal/xml/xml_nesting.h"
 #include "services/io/io_service.h"
 #include "services/print/fiscal_receipt_reader.h"
@@ -28,12 +29,13 @@ constexpr qsizetype longestNonCfe = 100;
 
 const QString cfePrefix = u"CFe"_s;
 
-// Writes a fiscal file; one that cannot be written does not stop the issue, so its failure
-// goes to the console.
-QCoro::Task<> writeFiscalFile(QString fileName, QString content)
+// Keeps a fiscal file, never replacing one already kept; one that cannot be written does not
+// stop the issue, so its failure goes to the console.
+QCoro::Task<> keepFiscalFile(QString fileName, QByteArray content)
 {
     try {
-        co_await IoService::write(std::move(fileName), std::move(content));
+        if (!co_await IoService::keep(fileName, std::move(content)))
+            qInfo().noquote() << "The fiscal file" << fileName << "is kept already.";
     } catch (const std::exception &error) {
         qWarning().noquote() << "A fiscal file could not be written:" << error.what();
     }
@@ -68,58 +70,20 @@ std::optional<QString> elementText(const QDomElement &parent, const QString &nam
     return element.text();
 }
 
-// A plain decimal text in units of 10^-places; none for any other text.
-std::optional<qint64> fixedPoint(const std::optional<QString> &text, int places)
-{
-    static const QRegularExpression form(u"^([0-9]{1,13})(?:\\.([0-9]+))?$"_s);
-    const QRegularExpressionMatch match = form.match(text.value_or(QString()));
-    const QString fraction = match.captured(2);
-    if (!match.hasMatch() || fraction.size() > places)
-        return std::nullopt;
-    qint64 scale = 1;
-    for (int i = 0; i < places; ++i)
-        scale *= 10;
-    return match.captured(1).toLongLong() * scale +
-           fraction.leftJustified(places, u'0').toLongLong();
-}
-
 QDomElement infCFeOf(const QDomDocument &document)
 {
     const QDomElement root = document.documentElement();
     return root.tagName() == cfePrefix ? root.firstChildElement(u"infCFe"_s) : QDomElement();
 }
 
-// What the CF-e of a sale document carries: its emitter and its total in centavos, which the
-// SAT works out line by line (quantity times unit price rounded half up, less the discount,
-// plus other charges). Service lines are not on the document, so this is the total of the
-// sale's products.
-struct CfeExpectation
-{
-    QString emitterCnpj;
-    qint64 totalCents = 0;
-};
-
-std::optional<CfeExpectation> expectationOf(const QString &saleDocument)
+// The emitter the sale document names, whose CF-e the SAT returns.
+QString emitterOf(const QString &saleDocument)
 {
     QDomDocument document;
     if (!document.setContent(saleDocument))
-        return std::nullopt;
-    const QDomElement infCFe = infCFeOf(document);
-    CfeExpectation expected;
-    expected.emitterCnpj =
-        elementText(infCFe.firstChildElement(u"emit"_s), u"CNPJ"_s).value_or(QString());
-    for (QDomElement det = infCFe.firstChildElement(u"det"_s); !det.isNull();
-         det = det.nextSiblingElement(u"det"_s)) {
-        const QDomElement prod = det.firstChildElement(u"prod"_s);
-        const std::optional<qint64> quantity = fixedPoint(elementText(prod, u"qCom"_s), 4);
-        const std::optional<qint64> unitPrice = fixedPoint(elementText(prod, u"vUnCom"_s), 2);
-        const qint64 discount = fixedPoint(elementText(prod, u"vDesc"_s), 2).value_or(0);
-        const qint64 other = fixedPoint(elementText(prod, u"vOutro"_s), 2).value_or(0);
-        if (!quantity || !unitPrice)
-            return std::nullopt;
-        expected.totalCents += (*quantity * *unitPrice + 5000) / 10000 - discount + other;
-    }
-    return expected;
+        return QString();
+    return elementText(infCFeOf(document).firstChildElement(u"emit"_s), u"CNPJ"_s)
+        .value_or(QString());
 }
 
 // A CF-e kept from an earlier issue of the sale, with what the sale takes from it.
@@ -132,32 +96,26 @@ struct HeldCfe
     std::optional<QString> invoiceSerie;
 };
 
-// The kept CF-e of the sale when it is a complete CF-e of this unit for what the sale document
-// asks: the sale id is not on a CF-e, so its emitter and its total have to tell.
-std::optional<HeldCfe> heldCfe(qint64 saleId, const QString &saleDocument)
+// The kept CF-e of the sale, when it is a complete CF-e of the unit that issues the sale
+// document. Its totals are the SAT's own arithmetic and are not judged: a CF-e kept for the sale
+// is that sale's CF-e.
+std::optional<HeldCfe> heldCfe(const QByteArray &bytes, const QString &saleDocument)
 {
-    const std::optional<QString> xml = IoService::read(FiscalIssue::heldCfeFileName(saleId));
-    if (!xml || !nestsWithinBound(*xml))
+    const QString xml = NfcService::cfeText(bytes);
+    if (!nestsWithinBound(xml))
         return std::nullopt;
     static const QRegularExpression accessKeyForm(u"^[0-9]{44}$"_s);
-    const std::optional<print::FiscalReceipt> receipt = print::readFiscalReceipt(*xml);
+    const std::optional<print::FiscalReceipt> receipt = print::readFiscalReceipt(xml);
     if (!receipt || receipt->kind != cfePrefix || !receipt->emittedAt ||
-        !accessKeyForm.match(receipt->accessKey).hasMatch()) {
+        !accessKeyForm.match(receipt->accessKey).hasMatch() ||
+        receipt->emitterCnpj != emitterOf(saleDocument)) {
         return std::nullopt;
     }
     QDomDocument document;
-    if (!document.setContent(*xml))
+    if (!document.setContent(xml))
         return std::nullopt;
-    const QDomElement infCFe = infCFeOf(document);
-    const std::optional<qint64> total =
-        fixedPoint(elementText(infCFe.firstChildElement(u"total"_s), u"vCFe"_s), 2);
-    const std::optional<CfeExpectation> expected = expectationOf(saleDocument);
-    if (!total || !expected || *total != expected->totalCents ||
-        receipt->emitterCnpj != expected->emitterCnpj) {
-        return std::nullopt;
-    }
-    const QDomElement ide = infCFe.firstChildElement(u"ide"_s);
-    return HeldCfe{*xml, receipt->accessKey, *receipt->emittedAt, elementText(ide, u"nCFe"_s),
+    const QDomElement ide = infCFeOf(document).firstChildElement(u"ide"_s);
+    return HeldCfe{xml, receipt->accessKey, *receipt->emittedAt, elementText(ide, u"nCFe"_s),
                    elementText(ide, u"numeroCaixa"_s)};
 }
 
@@ -201,12 +159,13 @@ QCoro::Task<bool> issueThroughSat(const Company &unit, qint64 saleId, const QStr
         co_return false;
     }
     // Only an answer that is not base64 fails here, before it is called a success.
-    const QString cfe = NfcService::decodeCfe(*answer.arquivoCFeBase64);
+    const QByteArray cfe = NfcService::cfeFileBytes(NfcService::cfeBytes(*answer.arquivoCFeBase64));
     ui::Feedback::snackBar(u"Cupom Fiscal Emitido com sucesso"_s);
-    // Kept before anything else can fail, reading it included: this CF-e exists now, and the
-    // sale must not get another one.
-    co_await writeFiscalFile(FiscalIssue::heldCfeFileName(saleId), cfe);
-    const CfeInfo info = NfcService::getInfo(cfe);
+    // Kept as the SAT wrote it, before anything else can fail, reading it included: this CF-e
+    // exists now, and the sale must not get another one. What is reported now is what will be
+    // read back from the file for a report later.
+    co_await keepFiscalFile(FiscalIssue::heldCfeFileName(saleId), cfe);
+    const CfeInfo info = NfcService::getInfo(NfcService::cfeText(cfe));
     sale.authorizationXml = info.xml;
     sale.invoiceNumber = info.invoiceNumber;
     sale.invoiceSerie = info.invoiceSerie;
@@ -228,7 +187,16 @@ QCoro::Task<> satRoad(Company unit, qint64 saleId, FiscalIssue::PrintReceipt pri
         co_return;
     const QString saleDocument = NfcService::saleXml(sale);
 
-    if (std::optional<HeldCfe> held = heldCfe(saleId, saleDocument)) {
+    if (const std::optional<QByteArray> kept =
+            IoService::readBytes(FiscalIssue::heldCfeFileName(saleId))) {
+        // The SAT issued a CF-e for this sale before: it is reported, and the SAT is never asked
+        // for a second one.
+        const std::optional<HeldCfe> held = heldCfe(*kept, saleDocument);
+        if (!held) {
+            qWarning() << "The CF-e kept for sale" << saleId << "cannot be used.";
+            ui::Feedback::snackBar(FiscalIssue::unusableHeldCfeMessage);
+            co_return;
+        }
         qInfo() << "The CF-e kept for sale" << saleId << "is reported again.";
         sale.authorizationXml = held->xml;
         sale.invoiceNumber = held->invoiceNumber;
@@ -240,7 +208,7 @@ QCoro::Task<> satRoad(Company unit, qint64 saleId, FiscalIssue::PrintReceipt pri
         if (!co_await std::move(issuing))
             co_return;
     }
-    writeFiscalFile(FiscalIssue::fiscalXmlFileName(saleId), saleDocument);
+    keepFiscalFile(FiscalIssue::fiscalXmlFileName(saleId), saleDocument.toUtf8());
     QCoro::Task<> reporting = reportCfe(std::move(sale), std::move(printCfe));
     co_await std::move(reporting);
 }
@@ -256,8 +224,10 @@ QCoro::Task<> nfceRoad(qint64 saleId, FiscalIssue::PrintReceipt printCfe)
     sale.invoiceSerie = textOf(answer.value("invoice_serie"_L1));
     sale.emissionAt = json::isoDateTime(answer, "emission_at"_L1);
     sale.accessKey = textOf(answer.value("access_key"_L1));
-    if (sale.authorizationXml)
-        writeFiscalFile(FiscalIssue::fiscalXmlFileName(saleId), *sale.authorizationXml);
+    if (sale.authorizationXml) {
+        keepFiscalFile(FiscalIssue::fiscalXmlFileName(saleId),
+                       declaredAsUtf8(*sale.authorizationXml).toUtf8());
+    }
     printReceipt(std::move(printCfe), std::move(sale));
     qInfo().noquote() << QJsonDocument(answer).toJson(QJsonDocument::Compact);
 }

@@ -30,8 +30,14 @@ public:
     // field, or one of 100 characters or fewer); none when the answer holds one.
     static std::optional<QString> satRefusal(const SatAnswer &answer);
 
-    // The CF-e the SAT returned for the sale, kept as soon as it arrives so that a sale whose
-    // report failed is reported again later without a second CF-e.
+    // What the operator is told when the sale has a CF-e kept that cannot be read or is not of
+    // this unit: the SAT is not asked for another one.
+    static inline const QString unusableHeldCfeMessage = QStringLiteral(
+        "Esta venda já tem um CF-e guardado neste computador, mas ele não pôde ser lido. "
+        "Nenhum novo CF-e foi emitido.");
+
+    // The CF-e the SAT returned for the sale, byte for byte, kept as soon as it arrives so that
+    // a sale whose report failed is reported again later without a second CF-e.
     static QString heldCfeFileName(qint64 saleId);
     // The fiscal XML of the sale: the CF-e sale document sent to the SAT, or the NFC-e
     // authorization XML.

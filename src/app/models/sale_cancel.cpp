@@ -1,4 +1,5 @@
 #include "sale.h"
+#include "services/fiscal/cfe/nfc_service.h"
 #include "services/fiscal/sat/sat_service.h"
 #include "services/fiscal/xml/xml_nesting.h"
 #include "services/io/io_service.h"
@@ -18,10 +19,12 @@ QString cancellationFile(const Sale &sale)
     return QStringLiteral("cancel_sale_%1_cfe.xml").arg(sale.id.value_or(0));
 }
 
-QCoro::Task<> keep(QString fileName, QString content)
+// Kept byte for byte as the SAT wrote it, and never over a cancellation CF-e kept before.
+QCoro::Task<> keep(QString fileName, QByteArray content)
 {
     try {
-        co_await IoService::write(fileName, content);
+        if (!co_await IoService::keep(fileName, std::move(content)))
+            qWarning().noquote() << "A cancellation CF-e is kept already as" << fileName;
     } catch (const std::exception &error) {
         qWarning().noquote() << "The cancellation CF-e could not be kept:" << error.what();
     }
@@ -70,15 +73,16 @@ void Sale::cancel(const QString &reason)
     outAt = QDateTime::currentDateTime();
     cancelXml = *answer.xml;
     if (!cancelXml->isEmpty())
-        keep(cancellationFile(*this), *cancelXml);
+        keep(cancellationFile(*this),
+             NfcService::cfeFileBytes(NfcService::cfeBytes(*answer.arquivoCFeBase64)));
 }
 
 bool Sale::isCancelledAtSat() const
 {
     if (!accessKey || accessKey->isEmpty())
         return false;
-    const std::optional<QString> held = IoService::read(cancellationFile(*this));
-    return held && cancelledKey(*held) == QStringLiteral("CFe") + *accessKey;
+    const std::optional<QByteArray> held = IoService::readBytes(cancellationFile(*this));
+    return held && cancelledKey(NfcService::cfeText(*held)) == QStringLiteral("CFe") + *accessKey;
 }
 
 } // namespace pdv

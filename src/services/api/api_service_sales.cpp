@@ -3,6 +3,7 @@
 #include "api_client.h"
 #include "app/models/json_reader.h"
 #include "ordered_json.h"
+#include "services/fiscal/xml/xml_declaration.h"
 #include "services/storage/signed_in_state.h"
 
 #include <QJsonDocument>
@@ -219,10 +220,14 @@ QCoro::Task<QJsonObject> postIssueCfe(Sale sale)
     // The backend takes a missing emission time as the text "null", not as JSON null.
     const QString emissionAt =
         sale.emissionAt ? api::plainDateTimeText(*sale.emissionAt) : u"null"_s;
+    // The body is UTF-8, whatever encoding the SAT wrote the CF-e in.
+    const std::optional<QString> authorizationXml =
+        sale.authorizationXml ? std::optional(declaredAsUtf8(*sale.authorizationXml))
+                              : std::nullopt;
     const QByteArray body = OrderedJson()
                                 .add("sale_id", sale.id)
                                 .add("access_key", sale.accessKey)
-                                .add("authorization_xml", sale.authorizationXml)
+                                .add("authorization_xml", authorizationXml)
                                 .add("invoice_number", sale.invoiceNumber)
                                 .add("invoice_serie", sale.invoiceSerie)
                                 .add("emission_at", emissionAt)

@@ -65,7 +65,8 @@ QCoro::Task<bool> postSales(std::optional<qint64> customerId, double total, doub
 // Fails with false on any other status than 200, without reading the answer.
 QCoro::Task<bool> cancelSale(Sale sale, QString reason);
 
-// Reports the CF-e the SAT issued for the sale; gives the backend's "content" map.
+// Reports the CF-e the SAT issued for the sale, its XML declared as the UTF-8 it is sent in;
+// gives the backend's "content" map.
 QCoro::Task<QJsonObject> postIssueCfe(Sale sale);
 // Has the backend issue the NFC-e of the sale; gives its whole answer, which holds the
 // authorization data at the top level.

@@ -1,10 +1,14 @@
 #include "io_service.h"
 
+#include "platform/disk_sync.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace pdv {
 
@@ -37,10 +41,40 @@ QString localFile(const QString &name)
 
 std::optional<QString> IoService::read(const QString &fileName)
 {
+    const std::optional<QByteArray> bytes = readBytes(fileName);
+    if (!bytes)
+        return std::nullopt;
+    return QString::fromUtf8(*bytes);
+}
+
+std::optional<QByteArray> IoService::readBytes(const QString &fileName)
+{
     QFile file(localFile(fileName));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return QString::fromUtf8(file.readAll());
+    return file.readAll();
+}
+
+QCoro::Task<std::optional<QString>> IoService::keep(QString fileName, QByteArray content)
+{
+    const QString path = localFile(fileName);
+    if (QFileInfo::exists(path))
+        co_return std::nullopt;
+    // Written aside and then given its name by a rename that never replaces: two keeps of one
+    // name leave the first, and a crash leaves no half file under the name.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        throw IoError(QStringLiteral("%1 cannot be opened: %2").arg(path, file.errorString()));
+    if (file.write(content) != content.size() || !file.flush() || !platform::syncFile(file))
+        throw IoError(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
+    if (!file.rename(path)) {
+        if (QFileInfo::exists(path))
+            co_return std::nullopt;
+        throw IoError(QStringLiteral("%1 cannot be saved: %2").arg(path, file.errorString()));
+    }
+    file.setAutoRemove(false);
+    platform::syncDirectory(localPath());
+    co_return path;
 }
 
 QCoro::Task<QString> IoService::write(QString fileName, QString content)

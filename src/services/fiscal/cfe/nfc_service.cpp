@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QDomDocument>
+#include <QRegularExpression>
 #include <QStringConverter>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -211,6 +212,32 @@ QString encodingNamed(const QByteArray &bytes)
     return reader.documentEncoding().toString();
 }
 
+struct ReadCfe
+{
+    QString text;
+    // Not in the encoding the bytes name, or imply: taken as Latin-1, a character a byte.
+    bool readAsLatin1 = false;
+};
+
+ReadCfe readCfe(const QByteArray &bytes)
+{
+    // A declaration or a byte-order mark names the encoding; without either (or with a
+    // declaration of an encoding there is no decoder for) XML is UTF-8.
+    const QString declared = encodingNamed(bytes);
+    const std::optional<QStringConverter::Encoding> marked =
+        QStringConverter::encodingForData(bytes);
+    QStringDecoder decoder(declared.toLatin1().constData());
+    if (declared.isEmpty() || !decoder.isValid())
+        decoder = QStringDecoder(marked.value_or(QStringConverter::Utf8));
+    const QString text = decoder.decode(bytes);
+    // The SATs that name no encoding and are not UTF-8 write Latin-1. Taken byte for byte, as
+    // a last resort for a document not in the encoding it names too, a CF-e the SAT has issued
+    // is always read and kept.
+    if (decoder.hasError())
+        return {QString::fromLatin1(bytes), true};
+    return {text, false};
+}
+
 } // namespace
 
 QString NfcService::saleXml(const Sale &sale)
@@ -278,25 +305,33 @@ QString NfcService::cancelXml(const QString &accessKey)
 
 QString NfcService::decodeCfe(const QString &base64)
 {
+    return cfeText(cfeBytes(base64));
+}
+
+QByteArray NfcService::cfeBytes(const QString &base64)
+{
     const auto decoded =
         QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         throw NfcError(u"The CF-e returned by the SAT is not base64."_s);
-    const QByteArray &bytes = *decoded;
+    return *decoded;
+}
 
-    // A declaration or a byte-order mark names the encoding; without either (or with a
-    // declaration of an encoding there is no decoder for) XML is UTF-8.
-    const QString declared = encodingNamed(bytes);
-    const std::optional<QStringConverter::Encoding> marked =
-        QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder = declared.isEmpty()
-                                 ? QStringDecoder(marked.value_or(QStringConverter::Utf8))
-                                 : QStringDecoder(declared.toLatin1().constData());
-    const QString text = decoder.decode(bytes);
-    // The SATs that name no encoding and are not UTF-8 write Latin-1. Taken byte for byte, as
-    // a last resort for a document not in the encoding it names too, a CF-e the SAT has issued
-    // is always read and kept.
-    return decoder.hasError() ? QString::fromLatin1(bytes) : text;
+QString NfcService::cfeText(const QByteArray &bytes)
+{
+    return readCfe(bytes).text;
+}
+
+QByteArray NfcService::cfeFileBytes(const QByteArray &bytes)
+{
+    if (!readCfe(bytes).readAsLatin1)
+        return bytes;
+    // Only the prolog is touched: the document itself, signed by the SAT, stays as it came.
+    static const QRegularExpression declaration(u"^<\\?xml\\s[^>]*\\?>"_s);
+    const QString prolog = QString::fromLatin1(bytes.left(256));
+    const QRegularExpressionMatch match = declaration.match(prolog);
+    const qsizetype skipped = match.hasMatch() ? match.capturedLength() : 0;
+    return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + bytes.mid(skipped);
 }
 
 CfeInfo NfcService::getInfo(const QString &cfe)

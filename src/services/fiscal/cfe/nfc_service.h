@@ -2,6 +2,7 @@
 
 #include "app/models/sale.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QVariantList>
@@ -58,6 +59,16 @@ public:
     // not in that encoding are read as Latin-1, one character each. Fails with NfcError only on
     // bad base64.
     static QString decodeCfe(const QString &base64);
+    // The bytes of that CF-e, as the SAT wrote them: what the client keeps on disk. Fails with
+    // NfcError on bad base64.
+    static QByteArray cfeBytes(const QString &base64);
+    // Those bytes read as decodeCfe reads them.
+    static QString cfeText(const QByteArray &bytes);
+    // Those bytes as a file keeps them: as the SAT wrote them when they are in the encoding they
+    // name (UTF-8 when they name none). Bytes that are not, which cfeText reads as Latin-1, get
+    // a declaration of ISO-8859-1 in place of theirs, so that every XML reader reads the file as
+    // the client read it.
+    static QByteArray cfeFileBytes(const QByteArray &bytes);
 };
 
 } // namespace pdv
