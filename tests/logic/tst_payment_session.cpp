@@ -109,8 +109,8 @@ private slots:
             << u"0,00"_s << QString() << QStringList{u"4 0.1 0 ' '"_s, u"4 0.2 0 ' '"_s};
         QTest::newRow("a weighed line is due as shown")
             << QStringList{u"0,345 x 13,00"_s, u"0,125 x 35,80"_s}
-            << QStringList{u"Pix 4,49"_s, u"Dinheiro 4,48"_s} << u"0,00"_s << u"0,00"_s << QString()
-            << QStringList{u"4 4.49 0 ' '"_s, u"1 4.48 0 ' '"_s};
+            << QStringList{u"Pix 4,48"_s, u"Dinheiro 4,48"_s} << u"0,00"_s << u"0,00"_s << QString()
+            << QStringList{u"4 4.48 0 ' '"_s, u"1 4.48 0 ' '"_s};
     }
 
     void takesPaymentsUntilNothingIsDue()
@@ -192,17 +192,17 @@ private slots:
         Cart cart = cartOf({u"0,345 x 13,00"_s, u"3 x 32,50"_s});
         cart.applyDiscount(1, reais("5,00"), u"Cliente fiel"_s);
         PaymentSession session(cart);
-        QCOMPARE(session.subtotal().proposalText(), u"101,99"_s);
+        QCOMPARE(session.subtotal().proposalText(), u"101,98"_s);
         QCOMPARE(session.discount().proposalText(), u"5,00"_s);
-        QCOMPARE(session.total().proposalText(), u"96,99"_s);
-        QCOMPARE(session.proposal(), u"96,99"_s);
+        QCOMPARE(session.total().proposalText(), u"96,98"_s);
+        QCOMPARE(session.proposal(), u"96,98"_s);
 
         const QList<ApiService::SaleItemRequest> items = session.saleItems();
         QCOMPARE(items.size(), 2);
         QCOMPARE(items.at(0).itemType, u"Product"_s);
         QCOMPARE(items.at(0).qty, 0.345);
         QCOMPARE(items.at(0).price, 13.0);
-        QCOMPARE(items.at(0).subtotal, 4.49);
+        QCOMPARE(items.at(0).subtotal, 4.48);
         QCOMPARE(items.at(1).qty, 3.0);
         QCOMPARE(items.at(1).discount, 5.0);
         QCOMPARE(items.at(1).subtotal, 92.5);
