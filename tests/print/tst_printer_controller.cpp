@@ -17,11 +17,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QVariantMap orderReceipt(const QString &name)
+QVariantMap orderReceipt(const QString &name, const QString &price = u"85.00"_s)
 {
     const QVariantMap prod{{u"xProd"_s, name},
                            {u"qCom"_s, u"1.0000"_s},
-                           {u"vUnCom"_s, u"85.00"_s},
+                           {u"vUnCom"_s, price},
                            {u"vDesc"_s, u"0.00"_s},
                            {u"vItem"_s, u"85.00"_s}};
     const QVariantMap info{
@@ -131,8 +131,8 @@ private slots:
         testing::UiTestEnvironment env;
         QTemporaryDir folder;
         qputenv("PDV_PRINT_TO_FILE", folder.path().toUtf8());
-        QVERIFY_THROWS_EXCEPTION(print::LayoutError,
-                                 PrinterController().printCustomLayout(orderReceipt(u"Corte ✂"_s)));
+        QVERIFY_THROWS_EXCEPTION(print::LayoutError, PrinterController().printCustomLayout(
+                                                         orderReceipt(u"Corte"_s, u"oitenta"_s)));
         QVERIFY(QDir(folder.path()).isEmpty());
         QVERIFY(!env.overlays().snackBar());
     }

@@ -6,6 +6,8 @@
 using namespace pdv::print;
 using namespace Qt::Literals::StringLiterals;
 
+Q_DECLARE_METATYPE(pdv::print::Style)
+
 namespace {
 
 QByteArray hex(const char *text)
@@ -55,11 +57,15 @@ private slots:
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("capacity");
-        QTest::newRow("DESCRICAO") << 0 << 4 << 15;
-        QTest::newRow("QTD") << 4 << 1 << 3;
-        QTest::newRow("VLUN") << 5 << 2 << 7;
-        QTest::newRow("DESC") << 7 << 3 << 11;
-        QTest::newRow("VLTOT") << 10 << 2 << 7;
+        QTest::newRow("four twelfths at 0") << 0 << 4 << 15;
+        QTest::newRow("one twelfth at 4") << 4 << 1 << 3;
+        QTest::newRow("two twelfths at 5") << 5 << 2 << 7;
+        QTest::newRow("three twelfths at 7") << 7 << 3 << 11;
+        QTest::newRow("two twelfths at 10") << 10 << 2 << 7;
+        QTest::newRow("QTD") << 0 << 2 << 7;
+        QTest::newRow("VLUN") << 2 << 3 << 11;
+        QTest::newRow("DESC") << 5 << 3 << 11;
+        QTest::newRow("VLTOT") << 8 << 4 << 15;
         QTest::newRow("left half") << 0 << 6 << 23;
         QTest::newRow("right half") << 6 << 6 << 23;
         QTest::newRow("the whole line") << 0 << 12 << 47;
@@ -85,6 +91,49 @@ private slots:
         // Fifteen characters of the name, seven of each price; the rest one row below.
         QCOMPARE(text, u"|Escova progress  1  R$ 10,0   R$ 0,00    R$ 10,0|\n"
                        u"|iva                       0                   0 |\n"_s);
+    }
+
+    void longTextLinesWrapAtBlanks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Style>("style");
+        QTest::addColumn<QString>("paper");
+        QTest::newRow("a long emitter name, each line centred")
+            << u"Espaço Ipê & Estética Avançada Comércio de Cosméticos Ltda ME"_s << boldCenter
+            << u"|   Espaço Ipê & Estética Avançada Comércio de   | B\n"
+               u"|               Cosméticos Ltda ME               | B\n"_s;
+        QTest::newRow("a street, left")
+            << u"Avenida Brigadeiro Faria Lima, 3477 - Torre Sul, conjunto 14"_s << normalLeft
+            << u"|Avenida Brigadeiro Faria Lima, 3477 - Torre Sul,|\n"
+               u"|conjunto 14                                     |\n"_s;
+        QTest::newRow("a word longer than the line is cut")
+            << QString(50, u'x') + u" fim"_s << normalLeft
+            << u"|"_s + QString(48, u'x') + u"|\n|xx fim"_s + QString(42, u' ') + u"|\n"_s;
+        QTest::newRow("a blank in column 49 is where it breaks")
+            << QString(48, u'y') + u" z"_s << normalRight
+            << u"|"_s + QString(48, u'y') + u"|\n|"_s + QString(47, u' ') + u"z|\n"_s;
+        QTest::newRow("48 characters fit")
+            << QString(47, u'w') + u"."_s << normalCenter << u"|"_s + QString(47, u'w') + u".|\n"_s;
+    }
+
+    void longTextLinesWrapAtBlanks()
+    {
+        QFETCH(QString, text);
+        QFETCH(Style, style);
+        QFETCH(QString, paper);
+        QCOMPARE(paperText(readPaper(EscPosGenerator().text(text, style))), paper);
+    }
+
+    void aWrappedLineIsSentAsTextLinesOfItsOwn()
+    {
+        EscPosGenerator generator;
+        const QByteArray line = QByteArray(47, 'a');
+        QCOMPARE(generator.text(QString::fromLatin1(line + " bb c"), boldCenter),
+                 hex("1b240000 1b6131 1b4501 1c2e") + line + hex("0a") + hex("1b240000 1c2e") +
+                     "bb c" + hex("0a"));
+        // A line that fits goes out as one text, as it always did.
+        QCOMPARE(generator.text(QString::fromLatin1(line + "b"), boldCenter),
+                 hex("1b240000 1c2e") + line + "b" + hex("0a"));
     }
 
     void widthsMustAddUpToTwelve_data()
@@ -166,6 +215,18 @@ private slots:
             << u"D’Ávila´s »x\u00A0•"_s << QByteArray("D'\xc1vila's \"x .");
         QTest::newRow("controls become blanks")
             << u"a\u001Bb\nc\u007Fd\u0085e\u001D"_s << QByteArray("a b c d e ");
+        QTest::newRow("typographic double quotes")
+            << u"“Ipê” „x‟ 5″ «y»"_s << QByteArray("\"Ip\xea\" \"x\" 5\" \xaby\"");
+        QTest::newRow("typographic single quotes and primes")
+            << u"‘a’ ‚b‛ 3′"_s << QByteArray("'a' 'b' 3'");
+        QTest::newRow("dashes and the minus sign")
+            << u"a‐b‑c‒d–e—f―g−h"_s << QByteArray("a-b-c-d-e-f-g-h");
+        QTest::newRow("an ellipsis") << u"Óleos…"_s << QByteArray("\xd3leos...");
+        QTest::newRow("compatibility forms") << u"ﬁo Erdős™"_s << QByteArray("fio ErdosTM");
+        QTest::newRow("an accent typed apart joins its letter")
+            << u"Ipe\u0301"_s << QByteArray("Ip\xe9");
+        QTest::newRow("anything else is one question mark each")
+            << u"5€ 🎂 ❤️ ✂"_s << QByteArray("5? ? ? ?");
     }
 
     void textIsMadePrintable()
@@ -177,25 +238,42 @@ private slots:
         QVERIFY(!EscPosGenerator().text(u"Cliente \u001Bp\u0000"_s).contains("\x1bp"));
     }
 
-    void aCharacterOutsideLatin1FailsTheLayout_data()
+    void aCharacterOutsideLatin1FailsOnlyTheQrCode_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("character");
-        QTest::newRow("euro") << u"Preço 5€"_s << u"€"_s;
-        QTest::newRow("outside the BMP") << u"Bolo 🎂"_s << u"🎂"_s;
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("euro") << u"Preço 5€"_s << u"€"_s << u"Preço 5?"_s;
+        QTest::newRow("outside the BMP") << u"Bolo 🎂"_s << u"🎂"_s << u"Bolo ?"_s;
+        // A substitute would change what the code says: only the printed text takes one.
+        QTest::newRow("a typographic apostrophe") << u"D’Ávila"_s << u"’"_s << u"D'Ávila"_s;
     }
 
-    void aCharacterOutsideLatin1FailsTheLayout()
+    void aCharacterOutsideLatin1FailsOnlyTheQrCode()
     {
         QFETCH(QString, text);
         QFETCH(QString, character);
+        QFETCH(QString, printed);
+        EscPosGenerator generator;
+        const QString paper =
+            paperText(readPaper(generator.row({{text, 12, normalLeft}}) + generator.text(text)));
+        QCOMPARE(paper, (u"|"_s + printed.leftJustified(48) + u"|\n"_s).repeated(2));
         try {
-            EscPosGenerator().row({{text, 12, normalLeft}});
-            QFAIL("the text was encoded");
+            generator.qrcode(text);
+            QFAIL("the QR code was laid out");
         } catch (const LayoutError &error) {
             QCOMPARE(QString::fromStdString(error.what()),
                      u"Caractere não suportado pela impressora: "_s + character);
         }
+    }
+
+    void theQrCodeCarriesItsDataExactly()
+    {
+        // What a blank or a quote stands for in a printed text is no part of a signed URL.
+        const QString data = u"https://x.br/q?p=35|2´0\u00A0»\t"_s;
+        const QList<PaperLine> paper = readPaper(EscPosGenerator().qrcode(data));
+        QCOMPARE(paper.size(), 1);
+        QCOMPARE(paper.constFirst().qrData, std::optional<QString>(data));
     }
 
     void numberForms_data()
@@ -204,12 +282,16 @@ private slots:
         QTest::addColumn<QString>("money");
         QTest::addColumn<QString>("quantity");
         QTest::newRow("grouped") << u"1234.5"_s << u"R$ 1.234,50"_s << u"1234.5"_s;
+        QTest::newRow("thousands") << u"4599.99"_s << u"R$ 4.599,99"_s << u"4599.99"_s;
         QTest::newRow("whole") << u"45.0"_s << u"R$ 45,00"_s << u"45"_s;
         QTest::newRow("zero") << u"0.00"_s << u"R$ 0,00"_s << u"0"_s;
         QTest::newRow("four decimals") << u"3.0000"_s << u"R$ 3,00"_s << u"3"_s;
         QTest::newRow("a quarter") << u"0.25"_s << u"R$ 0,25"_s << u"0.25"_s;
-        QTest::newRow("a half rounds away from zero") << u"0.345"_s << u"R$ 0,35"_s << u"0.35"_s;
-        QTest::newRow("millions") << u"1234567.891"_s << u"R$ 1.234.567,89"_s << u"1234567.89"_s;
+        QTest::newRow("a half rounds away from zero") << u"0.345"_s << u"R$ 0,35"_s << u"0.345"_s;
+        QTest::newRow("a weighed 0,337 kg") << u"0.3370"_s << u"R$ 0,34"_s << u"0.337"_s;
+        QTest::newRow("all four decimals") << u"0.3375"_s << u"R$ 0,34"_s << u"0.3375"_s;
+        QTest::newRow("a fifth decimal rounds") << u"0.33755"_s << u"R$ 0,34"_s << u"0.3376"_s;
+        QTest::newRow("millions") << u"1234567.891"_s << u"R$ 1.234.567,89"_s << u"1234567.891"_s;
         QTest::newRow("negative") << u"-2.5"_s << u"R$ -2,50"_s << u"-2.5"_s;
     }
 

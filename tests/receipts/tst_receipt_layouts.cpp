@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace pdv;
 using namespace Qt::Literals::StringLiterals;
 
@@ -113,8 +115,12 @@ private slots:
         const QString text = orderText(orderReceipt(items, payments, QString()));
         // "QTD DE ITENS" counts rows, not units; an empty discount is "R$ 00,00".
         QVERIFY(text.contains(u"|QTD DE ITENS                                  2 |"_s));
-        QVERIFY(text.contains(u"|Shampoo hidrata  3  R$ 32,5   R$ 00,00   R$ 97,5|"_s));
-        QVERIFY2(text.contains(u"|Corte            1  R$ 10,0   R$ 0,00    R$ 10,0|"_s),
+        QVERIFY2(text.contains(u"|DESCRICAO                                       | B\n"
+                               u"|  QTD          VLUN     DESC              VLTOT | B\n"
+                               u"|Shampoo hidratante                              |\n"
+                               u"|   3        R$ 32,50  R$ 00,00         R$ 97,50 |\n"
+                               u"|Corte                                           |\n"
+                               u"|   1        R$ 10,00  R$ 0,00          R$ 10,00 |\n"_s),
                  qPrintable(text));
         QVERIFY(text.contains(u"|CPF/CNPJ do consumidor:                         |"_s));
         QVERIFY(text.contains(u"|Cartão de Crédito                      R$ 50,00 |"_s));
@@ -157,24 +163,142 @@ private slots:
     void aValueThatIsNoNumberFailsTheReceipt_data()
     {
         QTest::addColumn<QString>("price");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("a price") << u"trinta"_s << u"Corte"_s;
-        QTest::newRow("a name outside Latin-1") << u"10.00"_s << u"Corte ✂"_s;
+        QTest::addColumn<QString>("total");
+        QTest::newRow("a price") << u"trinta"_s << u"10.00"_s;
+        QTest::newRow("a total with a decimal comma") << u"10.00"_s << u"10,00"_s;
     }
 
     void aValueThatIsNoNumberFailsTheReceipt()
     {
         QFETCH(QString, price);
-        QFETCH(QString, name);
+        QFETCH(QString, total);
         const QVariantMap receipt =
-            orderReceipt(product(name, u"1.0000"_s, price, u"0.00"_s, u"10.00"_s), QVariant());
+            orderReceipt(product(u"Corte"_s, u"1.0000"_s, price, u"0.00"_s, total), QVariant());
         QVERIFY_THROWS_EXCEPTION(print::LayoutError,
                                  CupomPrinter().bufferDanfe(receipt, printedAt));
         print::FiscalReceipt fiscal = fiscalReceipt(u"CFe"_s);
         fiscal.items.first().unitPrice = price;
-        fiscal.items.first().name = name;
+        fiscal.items.first().total = total;
         QVERIFY_THROWS_EXCEPTION(print::LayoutError,
                                  CustomPrinter().bufferDanfe(fiscal, printedAt));
+    }
+
+    // Each value on the line under the item's name, or, when one of them is too wide for its
+    // column, every value on a line of its own: an amount is never split over two lines.
+    void itemValuesPrintWhole_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("unitPrice");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("values");
+        QTest::newRow("tens") << u"2.0000"_s << u"34.90"_s << u"5.00"_s << u"64.80"_s
+                              << u"|   2        R$ 34,90  R$ 5,00          R$ 64,80 |\n"_s;
+        QTest::newRow("thousands, no discount")
+            << u"1.0000"_s << u"4599.99"_s << QString() << u"4599.99"_s
+            << u"|   1     R$ 4.599,99  R$ 00,00      R$ 4.599,99 |\n"_s;
+        QTest::newRow("a weighed 0,337 kg")
+            << u"0.3370"_s << u"13.00"_s << u"0.00"_s << u"4.38"_s
+            << u"| 0.337      R$ 13,00  R$ 0,00            R$ 4,38|\n"_s;
+        QTest::newRow("all four decimals of a quantity")
+            << u"0.3375"_s << u"13.00"_s << u"0.00"_s << u"4.39"_s
+            << u"| 0.3375     R$ 13,00  R$ 0,00            R$ 4,39|\n"_s;
+        QTest::newRow("the widest values that fit")
+            << u"1234567"_s << u"9999.99"_s << u"9999.99"_s << u"9999999.99"_s
+            << u"|1234567  R$ 9.999,99R$ 9.999,99  R$ 9.999.999,99|\n"_s;
+        QTest::newRow("a unit price of ten thousand")
+            << u"1.0000"_s << u"10000.00"_s << u"0.00"_s << u"10000.00"_s
+            << u"|QTD                                           1 |\n"
+               u"|VLUN                                R$ 10.000,00|\n"
+               u"|DESC                                     R$ 0,00|\n"
+               u"|VLTOT                               R$ 10.000,00|\n"_s;
+        QTest::newRow("a discount of ten thousand")
+            << u"2.0000"_s << u"9999.99"_s << u"10000.00"_s << u"9999.98"_s
+            << u"|QTD                                           2 |\n"
+               u"|VLUN                                R$ 9.999,99 |\n"
+               u"|DESC                                R$ 10.000,00|\n"
+               u"|VLTOT                               R$ 9.999,98 |\n"_s;
+        QTest::newRow("a total of ten million")
+            << u"1001.0000"_s << u"9999.99"_s << QString() << u"10009989.99"_s
+            << u"|QTD                                         1001|\n"
+               u"|VLUN                                R$ 9.999,99 |\n"
+               u"|DESC                                   R$ 00,00 |\n"
+               u"|VLTOT                          R$ 10.009.989,99 |\n"_s;
+        QTest::newRow("a quantity of eight characters")
+            << u"1000.125"_s << u"2.00"_s << u"0.00"_s << u"2000.25"_s
+            << u"|QTD                                    1000.125 |\n"
+               u"|VLUN                                     R$ 2,00|\n"
+               u"|DESC                                     R$ 0,00|\n"
+               u"|VLTOT                               R$ 2.000,25 |\n"_s;
+    }
+
+    void itemValuesPrintWhole()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QString, unitPrice);
+        QFETCH(QString, discount);
+        QFETCH(QString, total);
+        QFETCH(QString, values);
+        const QString name = u"|Kit Salão                                       |\n"_s;
+        const QString order = orderText(orderReceipt(
+            product(u"Kit Salão"_s, quantity, unitPrice, discount, total), QVariant()));
+        QVERIFY2(order.contains(name + values), qPrintable(order));
+        print::FiscalReceipt receipt = fiscalReceipt(u"NFe"_s);
+        receipt.items = {{u"Kit Salão"_s, quantity, unitPrice,
+                          discount.isNull() ? std::nullopt : std::optional(discount), total}};
+        const QString fiscal = fiscalText(receipt);
+        QVERIFY2(fiscal.contains(name + values), qPrintable(fiscal));
+    }
+
+    // Pasted from a word processor: typographic quotes, a dash, an ellipsis and a pair of
+    // scissors, in a name longer than the line.
+    void aLongNameWrapsAtBlanksWithItsNearestCharacters()
+    {
+        const QString name =
+            u"Shampoo “Ipê” – Ervas & Óleos 300 ml… Edição Limitada Verão Kit Salão ✂"_s;
+        const QString printed = u"|Shampoo \"Ipê\" - Ervas & Óleos 300 ml... Edição  |\n"
+                                u"|Limitada Verão Kit Salão ?                      |\n"
+                                u"|   1     R$ 4.599,99  R$ 00,00      R$ 4.599,99 |\n"_s;
+        const QString order = orderText(orderReceipt(
+            product(name, u"1.0000"_s, u"4599.99"_s, QString(), u"4599.99"_s), QVariant()));
+        QVERIFY2(order.contains(printed), qPrintable(order));
+        print::FiscalReceipt receipt = fiscalReceipt(u"CFe"_s);
+        receipt.items = {{name, u"1.0000"_s, u"4599.99"_s, std::nullopt, u"4599.99"_s}};
+        const QString fiscal = fiscalText(receipt);
+        QVERIFY2(fiscal.contains(printed), qPrintable(fiscal));
+    }
+
+    void longHeadingsWrapAtBlanksAndStayCentred()
+    {
+        print::FiscalReceipt receipt = fiscalReceipt(u"NFe"_s);
+        receipt.tradeName = u"Espaço Ipê & Estética Avançada Comércio de Cosméticos Ltda ME"_s;
+        receipt.street = u"Avenida Brigadeiro Faria Lima, 3477 - Torre Sul, conjunto 14"_s;
+        const QString fiscal = fiscalText(receipt);
+        QVERIFY2(fiscal.startsWith(u"|   Espaço Ipê & Estética Avançada Comércio de   | B\n"
+                                   u"|               Cosméticos Ltda ME               | B\n"
+                                   u"|                 08238299000129                 |\n"
+                                   u"|Avenida Brigadeiro Faria Lima, 3477 - Torre Sul,|\n"
+                                   u"|               conjunto 14, 1200                |\n"_s),
+                 qPrintable(fiscal));
+        QVariantMap order = orderReceipt(QVariant(), QVariant());
+        QVariantMap document = order.value(u"Cupom"_s).toMap();
+        QVariantMap info = document.value(u"infCFe"_s).toMap();
+        info.insert(u"emit"_s, QVariantMap{{u"CNPJ"_s, u"08238299000129"_s},
+                                           {u"company"_s, *receipt.tradeName}});
+        document.insert(u"infCFe"_s, info);
+        order.insert(u"Cupom"_s, document);
+        const QString text = orderText(order);
+        QVERIFY2(text.startsWith(u"|   Espaço Ipê & Estética Avançada Comércio de   | B\n"
+                                 u"|               Cosméticos Ltda ME               | B\n"_s),
+                 qPrintable(text));
+    }
+
+    void aQrTextOutsideLatin1FailsTheFiscalReceipt()
+    {
+        print::FiscalReceipt receipt = fiscalReceipt(u"CFe"_s);
+        receipt.qrText += u"–"_s;
+        QVERIFY_THROWS_EXCEPTION(print::LayoutError,
+                                 CustomPrinter().bufferDanfe(receipt, printedAt));
     }
 
     void aFiscalReceipt()
@@ -231,14 +355,51 @@ private slots:
         QVERIFY(fiscalText(receipt).contains(u"Data: 15/12/2026 23:59:01"_s));
     }
 
-    void theAccessKeyPrintsInGroupsOfFour()
+    void theAccessKeyPrintsWholeInBalancedLines_data()
     {
-        const QString text = fiscalText(fiscalReceipt(u"CFe"_s));
-        QVERIFY(text.contains(u"|3526 1208 2382 9900 0129 5900 0123 4560 0012 345| B\n"
-                              u"|6 7890                                          | B"_s));
-        const QByteArray job = CustomPrinter().bufferDanfe(fiscalReceipt(u"CFe"_s), printedAt);
-        QVERIFY(job.contains("3526 1208 2382 9900 0129 5900 0123 4560 0012 3456 7890\n"));
-        QVERIFY(job.contains(fiscalReceipt(u"CFe"_s).qrText.toLatin1()));
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<QStringList>("lines");
+        const QString key = fiscalReceipt(u"CFe"_s).accessKey;
+        QTest::newRow("80 mm paper")
+            << key << 48
+            << QStringList{u"3526 1208 2382 9900 0129 5900"_s, u"0123 4560 0012 3456 7890"_s};
+        QTest::newRow("a paper of 32 characters")
+            << key << 32
+            << QStringList{u"3526 1208 2382 9900 0129 5900"_s, u"0123 4560 0012 3456 7890"_s};
+        QTest::newRow("a paper of 24 characters, three lines")
+            << key << 24
+            << QStringList{u"3526 1208 2382 9900"_s, u"0129 5900 0123 4560"_s, u"0012 3456 7890"_s};
+        QTest::newRow("a shorter last group")
+            << key.first(42) << 48
+            << QStringList{u"3526 1208 2382 9900 0129 5900"_s, u"0123 4560 0012 3456 78"_s};
+    }
+
+    void theAccessKeyPrintsWholeInBalancedLines()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, characters);
+        QFETCH(QStringList, lines);
+        const print::PaperProfile paper{558, characters};
+        print::FiscalReceipt receipt = fiscalReceipt(u"CFe"_s);
+        receipt.accessKey = key;
+        const QByteArray job = CustomPrinter(paper).bufferDanfe(receipt, printedAt);
+        QString printed;
+        for (const QString &line : lines) {
+            QVERIFY(job.contains(line.toLatin1() + '\n'));
+            const qsizetype before = (characters - line.size()) / 2;
+            printed += u"|"_s + QString(before, u' ') + line.leftJustified(characters - before) +
+                       u"| B\n"_s;
+        }
+        // Between the heading and the QR code, nothing but the key's lines.
+        const QList<print::PaperLine> paperLines = print::readPaper(job, paper);
+        const auto qr = std::find_if(paperLines.cbegin(), paperLines.cend(),
+                                     [](const print::PaperLine &line) { return line.qrData; });
+        const qsizetype first = (qr - paperLines.cbegin()) - lines.size();
+        QVERIFY(first > 0);
+        QCOMPARE(print::paperText(paperLines.mid(first, lines.size()), paper), printed);
+        QVERIFY(paperLines.at(first - 1).text.endsWith(u"FISCAL"_s));
+        QVERIFY(job.contains(receipt.qrText.toLatin1()));
     }
 };
 

@@ -3,6 +3,10 @@
 #include "services/fiscal/decimal_text.h"
 #include "services/print/receipt_rows.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace pdv {
 
 using namespace print;
@@ -15,13 +19,26 @@ bool isZero(const QString &amount)
     return DecimalText::units(amount.trimmed(), 2) == 0;
 }
 
-// The access key in groups of four.
-QString grouped(const QString &key)
+// The access key in groups of four, on the fewest lines the paper takes: a group broken by the
+// printer at the paper's edge reads as two. The groups are spread evenly, so that no line is
+// left holding one or two.
+QStringList accessKeyLines(const QString &key, int characters)
 {
     QStringList groups;
     for (qsizetype at = 0; at < key.size(); at += 4)
         groups.append(key.mid(at, 4));
-    return groups.join(QLatin1Char(' '));
+    // n groups and the blanks between them take 5n - 1 characters.
+    const qsizetype perLine = std::max(1, (characters + 1) / 5);
+    const qsizetype lineCount = std::max<qsizetype>(1, (groups.size() + perLine - 1) / perLine);
+    QStringList lines;
+    qsizetype at = 0;
+    for (qsizetype line = 0; line < lineCount; ++line) {
+        const qsizetype count =
+            groups.size() / lineCount + (line < groups.size() % lineCount ? 1 : 0);
+        lines.append(groups.mid(at, count).join(QLatin1Char(' ')));
+        at += count;
+    }
+    return lines;
 }
 
 } // namespace
@@ -70,7 +87,8 @@ QByteArray CustomPrinter::bufferDanfe(const FiscalReceipt &receipt, QDateTime pr
     }
     job += rawAlignment(out, Align::Center);
     job += out.text(QStringLiteral("CHAVE DE ACESSO DA NOTA FISCAL"), normalCenter);
-    job += out.text(grouped(receipt.accessKey), boldCenter);
+    for (const QString &line : accessKeyLines(receipt.accessKey, m_paper.characters))
+        job += out.text(line, boldCenter);
     job += rawAlignment(out, Align::Center);
     job += out.qrcode(receipt.qrText);
     job += rawAlignment(out, Align::Left);

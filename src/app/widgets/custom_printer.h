@@ -18,7 +18,8 @@ public:
 
     // The whole print job, laid out at once. "Data:" is the document's own emission time; printedAt
     // only stands in for a document without one. Fails with print::LayoutError for a value that is
-    // not a number, a character the printer cannot print or a QR text too long for it.
+    // not a number, or a QR text the printer cannot carry as it is: too long for it, or with a
+    // character outside Latin-1.
     QByteArray bufferDanfe(const print::FiscalReceipt &receipt,
                            QDateTime printedAt = QDateTime::currentDateTime()) const;
 

@@ -18,7 +18,7 @@ public:
     {}
 
     // The whole print job, laid out at once. Fails with print::LayoutError for a value that is not
-    // a number or a character the printer cannot print.
+    // a number.
     QByteArray bufferDanfe(const QVariantMap &receipt,
                            QDateTime printedAt = QDateTime::currentDateTime()) const;
 

@@ -3,6 +3,7 @@
 #include "services/fiscal/decimal_text.h"
 
 #include <QLocale>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -63,12 +64,114 @@ QByteArray qrFunction(char function, const QByteArray &parameters)
     return out;
 }
 
-qint64 readUnits(const QString &decimal)
+qint64 readUnits(const QString &decimal, int places)
 {
-    const std::optional<qint64> units = DecimalText::units(decimal.trimmed(), 2);
+    const std::optional<qint64> units = DecimalText::units(decimal.trimmed(), places);
     if (!units)
         throw LayoutError(QStringLiteral("Valor não numérico no cupom: \"%1\"").arg(decimal));
     return *units;
+}
+
+// A character outside Latin-1 as its compatibility form without accents, when that is all
+// Latin-1; a combining accent on its own adds nothing.
+void appendNearestLatin1(QString &out, char32_t code)
+{
+    QString plain;
+    for (const QChar c : QString::fromUcs4(&code, 1).normalized(QString::NormalizationForm_KD)) {
+        if (!c.isMark())
+            plain.append(c);
+    }
+    const bool printable = std::all_of(plain.cbegin(), plain.cend(), [](QChar c) {
+        return c.unicode() <= 0xFF && !isControl(c.unicode());
+    });
+    out.append(printable ? plain : QStringLiteral("?"));
+}
+
+void appendPrintable(QString &out, char32_t code)
+{
+    if (isControl(code)) {
+        out.append(QLatin1Char(' '));
+        return;
+    }
+    switch (code) {
+    case U'\u00A0': // no-break space
+        out.append(QLatin1Char(' '));
+        return;
+    case U'’':
+    case U'´':
+    case U'‘':
+    case U'‚':
+    case U'‛':
+    case U'′':
+        out.append(QLatin1Char('\''));
+        return;
+    case U'»':
+    case U'“':
+    case U'”':
+    case U'„':
+    case U'‟':
+    case U'″':
+        out.append(QLatin1Char('"'));
+        return;
+    case U'\u2010': // hyphen
+    case U'\u2011': // non-breaking hyphen
+    case U'\u2012': // figure dash
+    case U'\u2013': // en dash
+    case U'\u2014': // em dash
+    case U'\u2015': // horizontal bar
+    case U'\u2212': // minus sign
+        out.append(QLatin1Char('-'));
+        return;
+    case U'…':
+        out.append(QStringLiteral("..."));
+        return;
+    case U'•':
+        out.append(QLatin1Char('.'));
+        return;
+    default:
+        break;
+    }
+    if (code <= 0xFF)
+        out.append(QChar(char16_t(code)));
+    else
+        appendNearestLatin1(out, code);
+}
+
+// A text longer than a line in lines of at most `width` characters, broken at blanks.
+QStringList wrapped(const QString &text, qsizetype width)
+{
+    if (text.size() <= width)
+        return {text};
+    QStringList lines;
+    QString line;
+    for (QString word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() <= width) {
+            line += QLatin1Char(' ') + word;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines.append(line);
+        while (word.size() > width) {
+            lines.append(word.first(width));
+            word.remove(0, width);
+        }
+        line = word;
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+// A substitute would change what a QR code says: its data goes out exactly, or not at all.
+QByteArray exactLatin1(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).unicode() > 0xFF) {
+            const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            throw LayoutError(unsupportedCharacter + text.sliced(i, length));
+        }
+    }
+    return text.toLatin1();
 }
 
 } // namespace
@@ -107,8 +210,10 @@ int EscPosGenerator::capacity(int start, int width) const
 
 QByteArray EscPosGenerator::text(const QString &text, Style style)
 {
-    const QByteArray encoded = encodeText(text);
-    return position(0) + styleChange(style) + encoded + lineFeed;
+    QByteArray out;
+    for (const QString &line : wrapped(printableText(text), m_paper.characters))
+        out += position(0) + styleChange(style) + line.toLatin1() + lineFeed;
+    return out;
 }
 
 QByteArray EscPosGenerator::row(const QList<Column> &columns)
@@ -145,7 +250,7 @@ QByteArray EscPosGenerator::row(const QList<Column> &columns)
                 at = to - width;
             else if (column.style.align == Align::Center)
                 at = from + (to - from - width) / 2;
-            out += position(at) + styleChange(column.style) + encodeText(shown);
+            out += position(at) + styleChange(column.style) + shown.toLatin1();
             start += column.width;
         }
         out += lineFeed;
@@ -179,7 +284,7 @@ QByteArray EscPosGenerator::qrcode(const QString &data)
     QByteArray out = styleChange(normalCenter);
     out += qrFunction('C', bytes({4}));
     out += qrFunction('E', bytes({'0'}));
-    const QByteArray stored = encodeText(data);
+    const QByteArray stored = exactLatin1(data);
     // Past the limit the length wraps around and the printer prints the rest as text.
     if (stored.size() > qrDataLimit)
         throw LayoutError(
@@ -195,40 +300,21 @@ QString printableText(const QString &text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t code = c.unicode();
-        if (isControl(code))
-            out.append(QLatin1Char(' '));
-        else if (code == u'’' || code == u'´')
-            out.append(QLatin1Char('\''));
-        else if (code == u'»')
-            out.append(QLatin1Char('"'));
-        else if (code == 0x00A0)
-            out.append(QLatin1Char(' '));
-        else if (code == u'•')
-            out.append(QLatin1Char('.'));
-        else
-            out.append(c);
-    }
+    // Composed first, an accent typed apart from its letter (as some systems paste it) prints
+    // as the accented letter.
+    for (const char32_t code : text.normalized(QString::NormalizationForm_C).toUcs4())
+        appendPrintable(out, code);
     return out;
 }
 
 QByteArray encodeText(const QString &text)
 {
-    const QString printable = printableText(text);
-    for (qsizetype i = 0; i < printable.size(); ++i) {
-        if (printable.at(i).unicode() > 0xFF) {
-            const qsizetype length =
-                printable.at(i).isHighSurrogate() && i + 1 < printable.size() ? 2 : 1;
-            throw LayoutError(unsupportedCharacter + printable.sliced(i, length));
-        }
-    }
-    return printable.toLatin1();
+    return printableText(text).toLatin1();
 }
 
 QString receiptMoney(const QString &decimal)
 {
-    const qint64 centavos = readUnits(decimal);
+    const qint64 centavos = readUnits(decimal, DecimalText::amountPlaces);
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     const QString reais = brazil.toString(std::abs(centavos) / 100);
     const QString cents =
@@ -239,15 +325,16 @@ QString receiptMoney(const QString &decimal)
 
 QString receiptQuantity(const QString &decimal)
 {
-    const qint64 hundredths = readUnits(decimal);
-    QString text = QString::number(std::abs(hundredths) / 100);
-    if (const qint64 fraction = std::abs(hundredths) % 100; fraction != 0) {
-        QString digits = QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
-        while (digits.endsWith(QLatin1Char('0')))
-            digits.chop(1);
-        text += QLatin1Char('.') + digits;
-    }
-    return hundredths < 0 ? QLatin1Char('-') + text : text;
+    constexpr int places = DecimalText::quantityPlaces;
+    const qint64 units = readUnits(decimal, places);
+    const QString digits = QString::number(std::abs(units)).rightJustified(places + 1, u'0');
+    QString text = digits.first(digits.size() - places);
+    QString fraction = digits.last(places);
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (!fraction.isEmpty())
+        text += QLatin1Char('.') + fraction;
+    return units < 0 ? QLatin1Char('-') + text : text;
 }
 
 } // namespace pdv::print

@@ -8,8 +8,8 @@
 
 namespace pdv::print {
 
-// A receipt that cannot be laid out: a row whose widths do not add up, a character the printer
-// cannot print, a value that is not a number.
+// A receipt that cannot be laid out: a row whose widths do not add up, a QR code's data the
+// printer cannot carry as it is, a value that is not a number.
 class LayoutError : public std::runtime_error
 {
 public:
@@ -60,7 +60,8 @@ struct PaperProfile
 
 // The ESC/POS commands of the receipts. It remembers the alignment and boldness it last sent
 // and, before each text, sends only what differs. Every text passes through printableText and
-// is encoded in Latin-1; no code page is selected.
+// is encoded in Latin-1; no code page is selected. Only a QR code's data is sent exactly as
+// given.
 class EscPosGenerator
 {
 public:
@@ -68,7 +69,9 @@ public:
 
     const PaperProfile &paper() const { return m_paper; }
 
-    // ESC $ 0 0, the style, the text, a line feed.
+    // ESC $ 0 0, the style, the text, a line feed. A text longer than the paper's line is broken
+    // at blanks into lines of their own in the same style (a word longer than a line is cut),
+    // so that each is aligned by itself rather than run on by the printer.
     QByteArray text(const QString &text, Style style = normalLeft);
     // The columns at their positions, then a line feed; a text longer than its column goes on
     // in the same column of the rows that follow. Widths from 1 to 12, adding up to 12.
@@ -82,7 +85,9 @@ public:
     // ESC @: the printer, and the generator's memory of the style, back to normal left.
     QByteArray reset();
     // The QR code of data, centred: module size 4, error correction L. Data of more than 65,532
-    // bytes, more than the command's length field holds, fails the layout.
+    // bytes, more than the command's length field holds, fails the layout, and so does a
+    // character outside Latin-1, with "Caractere não suportado pela impressora: " and the
+    // character.
     QByteArray qrcode(const QString &data);
 
     // How many characters fit in a column `width` twelfths wide starting at twelfth `start`.
@@ -97,17 +102,20 @@ private:
     Style m_style;
 };
 
-// The text a receipt may carry: control characters (C0, DEL and C1) become blanks, so nothing
-// taken from a sale or a document can cut the paper or open the drawer; ’ and ´ become ', »
-// becomes ", the no-break space a blank and • a full stop.
+// The text a receipt may carry, all of it in Latin-1: control characters (C0, DEL and C1) become
+// blanks, so nothing taken from a sale or a document can cut the paper or open the drawer.
+// What a word processor puts in a pasted name prints as its plain form: typographic quotes and
+// primes, ´ and » as ' or ", dashes and the minus sign as -, … as ..., the no-break space as a
+// blank and • as a full stop. Any other character outside Latin-1 prints as its compatibility
+// form without accents when that is Latin-1 (ﬁ as fi, ő as o, ™ as TM), else as one "?".
 QString printableText(const QString &text);
-// printableText in Latin-1; a character outside it fails with "Caractere não suportado pela
-// impressora: " and the character.
+// printableText in Latin-1.
 QByteArray encodeText(const QString &text);
 
 // The receipts' number forms, from a document's decimal text ("35.8", "1234.50"): money as
-// "R$ 1.234,50", quantities as "###.##" ("2", "1.5", "0.25"). A text that is not a number fails
-// the layout.
+// "R$ 1.234,50"; quantities with the four decimals a document's qCom holds, without grouping or
+// the zeros that end the fraction ("3", "1.5", "0.337", "0.3375"). A text that is not a number
+// fails the layout.
 QString receiptMoney(const QString &decimal);
 QString receiptQuantity(const QString &decimal);
 

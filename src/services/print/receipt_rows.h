@@ -13,9 +13,11 @@ namespace pdv::print {
 
 // ESC a sent raw: the printer's alignment changes, the generator's memory of it does not.
 QByteArray rawAlignment(const EscPosGenerator &out, Align align);
-// "DESCRICAO", "QTD", "VLUN", "DESC", "VLTOT" in bold.
+// "DESCRICAO" on a line of its own, then "QTD", "VLUN", "DESC", "VLTOT", in bold.
 QByteArray itemHeader(EscPosGenerator &out);
-// One item under that header; an empty discount shows "R$ 00,00".
+// One item under that header: its name across the line, broken at blanks when it is longer,
+// then its values under their headings, or, when one of them is too wide for its column, each
+// value on a line of its own beside its heading. An empty discount shows "R$ 00,00".
 QByteArray itemRow(EscPosGenerator &out, const QString &name, const QString &quantity,
                    const QString &unitPrice, const QString &discount, const QString &total);
 // A label on the left half and its amount on the right half.
