@@ -163,6 +163,8 @@ struct Shop
         backend.on("GET", salesListPath,
                    FakeBackend::json(
                        200, content(QJsonObject{{u"sales"_s, QJsonArray{saleOfTheList()}}})));
+        backend.on("GET", u"/cms/v1/sales/9041"_s,
+                   FakeBackend::json(200, content(saleOfTheList())));
         backend.on("DELETE", cancelPath, FakeBackend::json(200, content(QJsonObject())));
         SignedInState::setCashierID(318);
     }

@@ -418,6 +418,8 @@ private slots:
         unit.state = u"MG"_s;
         SignedInState::setCompany(unit);
         env.backend.on("DELETE", u"/cms/v1/pos/1"_s, FakeBackend::json(200, R"({"content":{}})"));
+        env.backend.on("GET", u"/cms/v1/sales/1"_s,
+                       FakeBackend::json(200, R"({"content":{"id":1,"status":"DONE"}})"));
         env.navigator().replaceAll(new QWidget);
         PositionModal::open({fixturePosition()}, {check()});
         SalesCashier::open({registerSale(1, u"DONE"_s, u"Mariana Azevedo"_s, 0, 80)});

@@ -155,6 +155,15 @@ void serveList(FakeBackend &backend, const QJsonArray &sales)
     backend.on("GET", usersPath, FakeBackend::json(200, testing::fixtureBytes(u"users.json"_s)));
 }
 
+// The backend's answer to the single sale's request, which a cancellation decides on.
+void serveSale(FakeBackend &backend, const QJsonObject &sale)
+{
+    backend.on(
+        "GET", u"/cms/v1/sales/%1"_s.arg(sale.value(u"id"_s).toInteger()),
+        FakeBackend::json(
+            200, QJsonDocument(QJsonObject{{u"content"_s, sale}}).toJson(QJsonDocument::Compact)));
+}
+
 ui::AlertDialog *openCancelDialog(testing::UiTestEnvironment &env, const QTableWidget *table,
                                   int row)
 {
@@ -262,6 +271,7 @@ private slots:
         for (qint64 id = 1; id <= before; ++id)
             sales.append(madeUpSale(id, u"Ana"_s, u"10.00"_s, 0));
         serveList(env.backend, sales);
+        serveSale(env.backend, sales.at(2).toObject());
         env.backend.on("DELETE", u"/cms/v1/pos/123456"_s,
                        FakeBackend::json(200, R"({"messages":"Venda cancelada."})"));
         const Screen screen = openList(env);
@@ -403,6 +413,7 @@ private slots:
         testing::signInStore();
         SignedInState::setCashierID(317);
         serveList(env.backend, fixtureSales());
+        serveSale(env.backend, fixtureSales().at(2).toObject());
         const Screen screen = openList(env);
         QTRY_COMPARE(screen.table->rowCount(), 3);
 
@@ -444,6 +455,7 @@ private slots:
         testing::signInStore();
         SignedInState::setCashierID(317);
         serveList(env.backend, fixtureSales());
+        serveSale(env.backend, fixtureSales().at(2).toObject());
         auto *first = new QWidget;
         env.navigator().replaceAll(first);
         auto *show = new SalesShow;
@@ -456,7 +468,7 @@ private slots:
         const QPointer<SalesShow> left(show);
         QTest::mouseClick(dialog->actions().at(1), Qt::LeftButton);
 
-        QCOMPARE(env.navigator().pages(), (QList<QWidget *>{first}));
+        QTRY_COMPARE(env.navigator().pages(), (QList<QWidget *>{first}));
         QTRY_VERIFY(left.isNull());
         QTest::qWait(SalesShow::refreshDelayMilliseconds + 200);
         QCOMPARE(listRequests(env.backend).size(), 1);

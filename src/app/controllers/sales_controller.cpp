@@ -35,6 +35,12 @@ void openNewSaleLater()
                        openNewSale);
 }
 
+void showCancelFailure()
+{
+    ui::Feedback::result(QStringLiteral("Erro"),
+                         QStringLiteral("Não foi possivel cancelar a venda!"));
+}
+
 QPushButton *cardButton(const QString &text, int width, const char *color, const char *name)
 {
     auto *button = new QPushButton(text);
@@ -172,24 +178,41 @@ bool cancelsThroughSat(const Sale &sale, const std::optional<Company> &unit, con
 {
     constexpr qint64 satCancellationSeconds = 900;
     return unit && unit->state == QStringLiteral("SP") && sale.hasProducts() && !sale.outAt &&
-           sale.emissionAt && now < sale.emissionAt->addSecs(satCancellationSeconds);
+           sale.status != QStringLiteral("CANCELED") && sale.emissionAt &&
+           now < sale.emissionAt->addSecs(satCancellationSeconds);
 }
 
-bool SalesController::cancelSale(Sale sale, const QString &reason, const QDateTime &now)
+QCoro::Task<bool> SalesController::cancelSale(Sale sale, QString reason)
 {
+    const auto self = keepAlive(this);
     notify();
+    // The caller's copy may have been read before the sale's CF-e was issued, or before the
+    // sale was cancelled elsewhere: only the backend's copy tells what the SAT has to undo.
+    std::optional<Sale> held;
+    try {
+        if (sale.id)
+            held = co_await ApiService::getSale(*sale.id);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "The sale to cancel could not be loaded:" << error.what();
+    }
+    if (!held) {
+        showCancelFailure();
+        notify();
+        co_return false;
+    }
     // A cancellation the SAT made while the backend's failed is not asked of the SAT again.
-    if (cancelsThroughSat(sale, SignedInState::company(), now) && !sale.isCancelledAtSat()) {
+    if (cancelsThroughSat(*held, SignedInState::company(), QDateTime::currentDateTime()) &&
+        !held->isCancelledAtSat()) {
         try {
-            sale.cancel(reason);
+            held->cancel(reason);
         } catch (const std::exception &error) {
             ui::Feedback::snackBar(QString::fromUtf8(error.what()));
             notify();
-            return false;
+            co_return false;
         }
     }
-    cancelAtBackend(sale, reason);
-    return true;
+    cancelAtBackend(std::move(*held), std::move(reason));
+    co_return true;
 }
 
 QCoro::Task<> SalesController::cancelAtBackend(Sale sale, QString reason)
@@ -204,8 +227,7 @@ QCoro::Task<> SalesController::cancelAtBackend(Sale sale, QString reason)
     if (cancelled)
         ui::Feedback::success(QStringLiteral("Venda cancelada com sucesso!"));
     else
-        ui::Feedback::result(QStringLiteral("Erro"),
-                             QStringLiteral("Não foi possivel cancelar a venda!"));
+        showCancelFailure();
     notify();
 }
 

@@ -15,8 +15,8 @@
 namespace pdv {
 
 // Whether a cancellation goes through the SAT: a unit in "SP", a sale with products, not
-// cancelled yet, issued less than fifteen minutes before now (instants compared, whatever
-// their offsets).
+// cancelled yet (no cancellation time, nor the status "CANCELED"), issued less than fifteen
+// minutes before now (instants compared, whatever their offsets).
 bool cancelsThroughSat(const Sale &sale, const std::optional<Company> &unit, const QDateTime &now);
 
 // Every action on a sale: posting it, then its fiscal receipt and its order receipt. It keeps
@@ -45,11 +45,13 @@ public:
     QCoro::Task<> printCupom(qint64 saleId);
     // Prints the fiscal receipt from the sale's authorization XML.
     QCoro::Task<> printCfe(Sale sale);
-    // Cancels the sale: through the SAT first while its CF-e can still be cancelled there, then
-    // at the backend, whose answer shows as a card or an error dialog. False, with the SAT's
-    // failure shown and the backend not asked, when the SAT step failed.
-    bool cancelSale(Sale sale, const QString &reason,
-                    const QDateTime &now = QDateTime::currentDateTime());
+    // Cancels the sale of sale's id as the backend holds it now, not as the caller read it: the
+    // caller's copy may predate the sale's CF-e. Through the SAT first while that CF-e can
+    // still be cancelled there, then at the backend, whose answer shows later as a card or an
+    // error dialog. The task ends true once the backend has been asked; false, with nothing
+    // cancelled, when the sale could not be fetched (the cancellation's error dialog shown) or
+    // the SAT step failed (its failure shown, the backend not asked).
+    QCoro::Task<bool> cancelSale(Sale sale, QString reason);
 
 private:
     void showSuccess();

@@ -160,18 +160,22 @@ QWidget *SalesCashier::actionsCell(int index)
 void SalesCashier::cancel(int index)
 {
     const QPointer<SalesCashier> alive(this);
-    showCancelSaleDialog([alive, index](const QString &reason) {
-        if (!alive)
-            return;
-        Sale sale = alive->m_sales.at(index);
-        sale.status = canceledStatus;
-        alive->m_sales[index] = sale;
-        alive->showRows();
-        // The outcome shows over the home shell, once every dialog has gone.
-        const std::shared_ptr<SalesController> controller = alive->m_controller;
-        ui::OverlayHost::main()->closeDownToFirstRoute();
-        controller->cancelSale(sale, reason);
-    });
+    showCancelSaleDialog(
+        [alive, index](const QString &reason) { return confirmCancel(alive, index, reason); });
+}
+
+QCoro::Task<> SalesCashier::confirmCancel(QPointer<SalesCashier> alive, int index, QString reason)
+{
+    if (!alive)
+        co_return;
+    Sale sale = alive->m_sales.at(index);
+    sale.status = canceledStatus;
+    alive->m_sales[index] = sale;
+    alive->showRows();
+    // The outcome shows over the home shell, once every dialog has gone.
+    const std::shared_ptr<SalesController> controller = alive->m_controller;
+    ui::OverlayHost::main()->closeDownToFirstRoute();
+    co_await controller->cancelSale(std::move(sale), std::move(reason));
 }
 
 } // namespace pdv

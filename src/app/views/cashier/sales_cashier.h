@@ -4,6 +4,8 @@
 #include "ui/alert_dialog.h"
 
 #include <QList>
+#include <QPointer>
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 
@@ -50,6 +52,7 @@ private:
     void showRows();
     QWidget *actionsCell(int index);
     void cancel(int index);
+    static QCoro::Task<> confirmCancel(QPointer<SalesCashier> alive, int index, QString reason);
 
     QList<Sale> m_sales;
     QTableWidget *m_table;

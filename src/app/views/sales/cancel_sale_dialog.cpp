@@ -35,9 +35,17 @@ const QString dangerButton = QStringLiteral(
     "font-weight: 600; padding: 8px 12px; }"
     "QPushButton:hover { background: #fdecea; border-radius: 4px; }");
 
+// Gives the confirm action back once the confirmation has ended, unless the dialog went with it.
+QCoro::Task<> enableAfter(QPointer<QPushButton> confirmButton, QCoro::Task<> confirmation)
+{
+    co_await confirmation;
+    if (confirmButton)
+        confirmButton->setEnabled(true);
+}
+
 } // namespace
 
-ui::Overlay *showCancelSaleDialog(std::function<void(const QString &reason)> confirmed)
+ui::Overlay *showCancelSaleDialog(std::function<QCoro::Task<>(const QString &reason)> confirmed)
 {
     auto *dialog = new ui::AlertDialog(QStringLiteral("CANCELAR VENDA"));
     dialog->setObjectName(QStringLiteral("cancelSaleDialog"));
@@ -81,11 +89,16 @@ ui::Overlay *showCancelSaleDialog(std::function<void(const QString &reason)> con
             shown->dismiss();
     });
     QObject::connect(confirmButton, &QPushButton::clicked, dialog,
-                     [confirmed = std::move(confirmed), reason, error] {
+                     [confirmed = std::move(confirmed), reason, error, confirmButton] {
                          const QString typed = reason->toPlainText();
                          error->setVisible(typed.isEmpty());
-                         if (!typed.isEmpty())
-                             confirmed(typed);
+                         if (typed.isEmpty())
+                             return;
+                         // Disabled first: the confirmation runs up to its first wait at once,
+                         // and may close the dialog.
+                         const QPointer<QPushButton> pending(confirmButton);
+                         confirmButton->setEnabled(false);
+                         enableAfter(pending, confirmed(typed));
                      });
     dialog->setPrimaryAction(confirmButton);
     return overlay;

@@ -110,16 +110,26 @@ private:
     QLabel *m_text;
 };
 
-// A cancellation that went through closes every dialog and page above the first and has the
-// list fetched again; one whose SAT step failed keeps the dialog open.
+// A cancellation that went on closes every dialog and page above the first and has the list
+// fetched again; one that did not (the sale could not be fetched, the SAT step failed) keeps the
+// dialog open for another try.
+QCoro::Task<> confirmCancel(Sale sale, std::shared_ptr<SalesController> controller,
+                            std::function<void()> refresh, QString reason)
+{
+    // Kept in a variable before it is tested: g++ 12 lays out the frame of a coroutine that
+    // awaits in a condition and has no variable of its own wrongly, and resuming it crashes.
+    const bool wentOn = co_await controller->cancelSale(std::move(sale), std::move(reason));
+    if (!wentOn)
+        co_return;
+    ui::OverlayHost::main()->closeDownToFirstRoute();
+    refresh();
+}
+
 void showCancelDialog(const Sale &sale, std::shared_ptr<SalesController> controller,
                       std::function<void()> refresh)
 {
     showCancelSaleDialog([sale, controller, refresh](const QString &reason) {
-        if (!controller->cancelSale(sale, reason))
-            return;
-        ui::OverlayHost::main()->closeDownToFirstRoute();
-        refresh();
+        return confirmCancel(sale, controller, refresh, reason);
     });
 }
 
