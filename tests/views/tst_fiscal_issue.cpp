@@ -378,19 +378,25 @@ private slots:
         QTest::addColumn<QByteArray>("sale");
         QTest::addColumn<QByteArray>("encoding");
         QTest::addColumn<QByteArray>("declared");
-        QTest::newRow("products") << productSale() << QByteArray("UTF-8") << QByteArray("UTF-8");
+        QTest::addColumn<bool>("truncating");
+        const QByteArray utf8("UTF-8");
+        const QByteArray latin1("ISO-8859-1");
+        QTest::newRow("products") << productSale() << utf8 << utf8 << false;
         // The CF-e lists the products alone, so its total is not the sale's.
         QTest::newRow("products and a service")
-            << saleAnswer({shampoos, haircut, pomada}, u"162.30"_s, u"162.30"_s)
-            << QByteArray("UTF-8") << QByteArray("UTF-8");
+            << saleAnswer({shampoos, haircut, pomada}, u"162.30"_s, u"162.30"_s) << utf8 << utf8
+            << false;
         QTest::newRow("CF-e in Latin-1 without declaration")
-            << productSale() << QByteArray("ISO-8859-1") << QByteArray();
-        QTest::newRow("CF-e in Latin-1 that says so")
-            << productSale() << QByteArray("ISO-8859-1") << QByteArray("ISO-8859-1");
-        // The SAT rounds 0,345 kg at 13,00 (4,485) to the even 4,48; a kept CF-e is the sale's
-        // whatever the arithmetic of the SAT that issued it.
-        QTest::newRow("a weighed sale") << saleAnswer({weighed}, u"4.48"_s, u"4.48"_s)
-                                        << QByteArray("UTF-8") << QByteArray("UTF-8");
+            << productSale() << latin1 << QByteArray() << false;
+        QTest::newRow("CF-e in Latin-1 that says so") << productSale() << latin1 << latin1 << false;
+        // A kept CF-e is the sale's whatever the arithmetic of the SAT that issued it: this one
+        // rounds 0,345 kg at 13,00 (4,485) to the even 4,48, and a cutting SAT makes the sale's
+        // 14,51 a CF-e of 14,50.
+        QTest::newRow("a weighed sale")
+            << saleAnswer({weighed}, u"4.48"_s, u"4.48"_s) << utf8 << utf8 << false;
+        QTest::newRow("a weighed sale, a SAT that cuts its lines")
+            << saleAnswer({weighed, pomadaByWeight}, u"14.51"_s, u"14.51"_s) << utf8 << utf8
+            << true;
     }
 
     void aCfeNotReportedIsReportedLaterWithoutASecondOne()
@@ -398,8 +404,10 @@ private slots:
         QFETCH(QByteArray, sale);
         QFETCH(QByteArray, encoding);
         QFETCH(QByteArray, declared);
+        QFETCH(bool, truncating);
         testing::FakeSatWorkplace workplace;
         workplace.device.writeCfeIn(encoding, declared);
+        workplace.device.truncateLines(truncating);
         signIn(unitIn(u"SP"_s));
         m_env->backend.on("GET", salePath, FakeBackend::json(200, sale));
         m_env->backend.on("PUT", reportPath,
@@ -438,34 +446,6 @@ private slots:
         QCOMPARE(again.value("emission_at"_L1).toString(), emitted);
         QTRY_COMPARE(snackBars(*m_env),
                      QStringList({issued, notSynced}) + printed + QStringList{synced} + printed);
-    }
-
-    // A CF-e kept for the sale exists at the SAT: whatever its total says, it is the sale's, and
-    // a cutting SAT's total is not the client's.
-    void aKeptCfeIsTheSalesWhateverItsTotal()
-    {
-        testing::FakeSatWorkplace workplace;
-        workplace.device.truncateLines(true);
-        signIn(unitIn(u"SP"_s));
-        const QByteArray sale = saleAnswer({weighed, pomadaByWeight}, u"14.51"_s, u"14.51"_s);
-        m_env->backend.on("GET", salePath, FakeBackend::json(200, sale));
-        m_env->backend.on("PUT", reportPath,
-                          FakeBackend::json(500, R"({"messages":["Serviço indisponível"]})"));
-        QCoro::Task<> first = controller()->emitNfe(4821);
-        QTRY_VERIFY(first.isReady());
-        const QByteArray kept = fiscalFileBytes(FiscalIssue::heldCfeFileName(4821));
-        QCOMPARE(readElement(kept, u"vCFe"), u"14.50"_s);
-
-        m_env->backend.on("PUT", reportPath, FakeBackend::json(200, reportAnswer(u"success"_s)));
-        QCoro::Task<> second = controller()->emitNfe(4821);
-        QTRY_VERIFY(second.isReady());
-
-        QCOMPARE(workplace.device.callCount(), 1);
-        QCOMPARE(fiscalFileBytes(FiscalIssue::heldCfeFileName(4821)), kept);
-        const QList<FakeBackend::Request> reports = requestsTo(*m_env, "PUT", reportPath);
-        QCOMPARE(reports.size(), 2);
-        QCOMPARE(bodyOf(reports.constLast()).value("authorization_xml"_L1),
-                 bodyOf(reports.constFirst()).value("authorization_xml"_L1));
     }
 
     void aKeptCfeThatCannotBeUsedIsNeverReplaced_data()
