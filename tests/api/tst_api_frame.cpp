@@ -308,6 +308,8 @@ private slots:
         const auto untrusted = testing::failureOf(api::send({"GET", u"/x"_s, {}, std::nullopt}));
         QVERIFY(untrusted);
         QCOMPARE(untrusted->kind(), ApiError::Kind::Own);
+        // Nothing goes out before the handshake: the request cannot have reached the backend.
+        QVERIFY(!untrusted->outcomeUnknown());
 
         const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
         QSslConfiguration trusting = saved;

@@ -3,9 +3,11 @@
 #include "app/models/json_reader.h"
 #include "services/config/settings.h"
 #include "services/network/request_timeout.h"
+#include "services/network/unrepeatable_upload.h"
 #include "services/storage/signed_in_state.h"
 
 #include <QJsonDocument>
+#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -61,6 +63,50 @@ std::optional<QByteArrayView> plainUtf8(const Answer &answer)
     return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
 }
 
+// Only a read may go out again: Qt resends a request by itself when its connection closes
+// before the answer, and a change that the backend stored before it lost the answer would be
+// stored twice. Every other request goes with a body that Qt cannot send a second time.
+QNetworkReply *start(QNetworkAccessManager &network, QNetworkRequest networkRequest,
+                     const Request &request)
+{
+    const QByteArray body = request.body.value_or(QByteArray());
+    if (request.method == "GET" || request.method == "HEAD")
+        return network.sendCustomRequest(networkRequest, request.method, body);
+    networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto *upload = new UnrepeatableUpload(body);
+    QNetworkReply *reply = network.sendCustomRequest(networkRequest, request.method, upload);
+    upload->setParent(reply);
+    return reply;
+}
+
+// The failures that come before any byte of the request can have gone out.
+bool failedBeforeSending(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProtocolUnknownError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether an answer whose head came broke off before its end. Qt reports a whole answer of
+// status 400 or more with an error of its status (content, protocol or server errors, the
+// proxy's for a 407), and a broken exchange with an error of the network layer, a refused
+// resend or a malformed answer.
+bool brokeOff(QNetworkReply::NetworkError error)
+{
+    return (error != QNetworkReply::NoError &&
+            error < QNetworkReply::ProxyConnectionRefusedError) ||
+           error == QNetworkReply::ContentReSendError || error == QNetworkReply::ProtocolFailure;
+}
+
 QString timeText(const QDateTime &dateTime, QChar separator)
 {
     const QDateTime local = dateTime.timeSpec() == Qt::UTC ? dateTime : dateTime.toLocalTime();
@@ -112,18 +158,25 @@ QCoro::Task<Answer> send(Request request)
     // A client of the call's own: nothing of one call survives into the next.
     std::unique_ptr<QNetworkAccessManager, DeleteLater> network(new QNetworkAccessManager);
     network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(network->sendCustomRequest(
-        networkRequest, request.method, request.body.value_or(QByteArray())));
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(start(*network, networkRequest, request));
     limitRequestDuration(reply.get());
     co_await reply.get();
 
     // An answer cut off by the time limit may have its status already: it is no answer.
     if (requestTimedOut(reply.get()))
-        throw ApiError::own(QStringLiteral("The backend did not answer in time."));
+        throw ApiError::unknownOutcome(QStringLiteral("The backend did not answer in time."));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
+    if (!status.isValid() && failedBeforeSending(reply->error())) {
         throw ApiError::own(
             QStringLiteral("The backend could not be reached: %1").arg(reply->errorString()));
+    }
+    if (!status.isValid() || brokeOff(reply->error())) {
+        // Qt names a refused resend "Unknown error": the error's own name says more.
+        throw ApiError::unknownOutcome(
+            QStringLiteral("The backend's answer was lost: %1 (%2)")
+                .arg(reply->errorString(),
+                     QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>()
+                                             .valueToKey(reply->error()))));
     }
     co_return Answer{status.toInt(), reply->readAll(), reply->rawHeader("Content-Type")};
 }

@@ -46,9 +46,12 @@ QCoro::Task<Headers> authHeader();
 // g++ 12 destroys a temporary that lives inside a co_await expression twice, and cannot build
 // a braced list of pairs inside one.
 //
-// Sends the request on a client of its own and gives the answer whatever its status. A
-// request that got no answer (no connection, a broken one, an answer not ended within
-// Settings::requestTimeout) throws ApiError of its own kind. Redirects are not followed.
+// Sends the request on a client of its own and gives the whole answer whatever its status. A
+// request that got no whole answer (no connection, a broken one, an answer not ended within
+// Settings::requestTimeout) throws ApiError of its own kind, with outcomeUnknown() when the
+// request may have reached the backend. Only a GET or HEAD may go out more than once for one
+// call: every other method changes data, and Qt's own resend after a dropped connection is
+// refused for it. Redirects are not followed.
 QCoro::Task<Answer> send(Request request);
 
 // The path and the query, each value percent-encoded on its own so that no text can add a

@@ -13,4 +13,11 @@ ApiError ApiError::own(const QString &description)
     return ApiError(Kind::Own, QJsonValue::Undefined, description);
 }
 
+ApiError ApiError::unknownOutcome(const QString &description)
+{
+    ApiError error = own(description);
+    error.m_outcomeUnknown = true;
+    return error;
+}
+
 } // namespace pdv
