@@ -54,7 +54,7 @@ void PaymentGateTest::opensThePaymentOnlyWithAnOpenRegister_data()
     QTest::addColumn<PaymentStep>("step");
 
     QTest::newRow("open register") << std::optional<qint64>(12) << PaymentStep::Payment;
-    QTest::newRow("none open") << std::optional<qint64>(-1) << PaymentStep::OpenRegister;
+    QTest::newRow("none open") << std::optional<qint64>(-1) << PaymentStep::CheckRegister;
     QTest::newRow("check not answered or failed")
         << std::optional<qint64>() << PaymentStep::CheckRegister;
 }

@@ -231,9 +231,9 @@ private slots:
         };
         if (byPayment) {
             QVERIFY(env.overlays().back());
-            screen.flow->openRegisterFor(pay);
+            screen.flow->checkFor(pay);
+            QTRY_VERIFY(qobject_cast<OpenCashModal *>(env.topDialog()));
             modal = qobject_cast<OpenCashModal *>(env.topDialog());
-            QVERIFY(modal);
         }
         QTest::keyClicks(modal->amountField(), u"15000"_s);
 
@@ -247,23 +247,27 @@ private slots:
         QVERIFY(!paid);
 
         // The screen still has no register: the payment asks for one again.
-        screen.flow->openRegisterFor(pay);
-        QVERIFY(qobject_cast<OpenCashModal *>(env.topDialog()));
+        screen.flow->checkFor(pay);
+        QTRY_VERIFY(qobject_cast<OpenCashModal *>(env.topDialog()));
     }
 
     void aFailedOpeningShowsTheErrorAndChangesNothing_data()
     {
         QTest::addColumn<int>("status");
-        QTest::newRow("refused") << 422;
-        QTest::newRow("server error") << 500;
+        QTest::addColumn<QString>("message");
+        const QString failed = u"Não foi possivel abrir o caixa! Tente novamente!"_s;
+        QTest::newRow("refused") << 422 << failed;
+        QTest::newRow("server error") << 500 << failed;
         // Only 201 opens a register.
-        QTest::newRow("200") << 200;
-        QTest::newRow("no answer in time") << 0;
+        QTest::newRow("200") << 200 << failed;
+        // The backend may have opened it.
+        QTest::newRow("no answer in time") << 0 << CashierController::unknownOpeningMessage;
     }
 
     void aFailedOpeningShowsTheErrorAndChangesNothing()
     {
         QFETCH(int, status);
+        QFETCH(QString, message);
         testing::UiTestEnvironment env;
         env.backend.on("POST", cashiersPath,
                        FakeBackend::json(status, R"({"messages": ["Já existe um caixa aberto"]})"));
@@ -280,7 +284,7 @@ private slots:
 
         QTest::mouseClick(action(modal, u"Abrir"_s), Qt::LeftButton);
         QTRY_COMPARE(env.topDialogTitle(), u"Erro"_s);
-        QCOMPARE(env.topDialogMessage(), u"Não foi possivel abrir o caixa! Tente novamente!"_s);
+        QCOMPARE(env.topDialogMessage(), message);
         QCOMPARE(actionTexts(env.topDialog()), QStringList{u"Fechar"_s});
         QCOMPARE(openings(env.backend).size() + silent.connections(), 1);
 

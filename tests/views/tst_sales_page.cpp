@@ -187,6 +187,28 @@ CartItem serviceItem(qint64 id, const QString &name)
     return item;
 }
 
+// The screen at the start of a day with no register open: the start's "Abrir Caixa" dialog was
+// left with the back action, and a service is in the cart. The backend holds each opening's
+// answer back for postDelay milliseconds, opens a register with 201 and pays in cash.
+SalesPage *openWithoutARegister(testing::UiTestEnvironment &env, int postDelay)
+{
+    testing::signInStore();
+    serveFixtures(env.backend, noRegisterAnswer);
+    env.backend.on("POST", u"/cms/v1/cashiers"_s, FakeBackend::json(201, "{}"));
+    env.backend.on("GET", u"/cms/v1/payment_methods/list"_s,
+                   FakeBackend::json(200, R"({"content":[{"id":1,"name":"Dinheiro"}]})"));
+    env.backend.setDelay([postDelay](const FakeBackend::Request &request) {
+        return request.method == "POST" ? postDelay : 0;
+    });
+    SalesPage *page = openSalesPage(env);
+    if (!QTest::qWaitFor([page] { return page->openRegisterFlow()->dialog() != nullptr; }) ||
+        !env.overlays().back() ||
+        !QTest::qWaitFor([page] { return page->openRegisterFlow()->dialog() == nullptr; }))
+        return nullptr;
+    SalesPage::addRow(serviceItem(31, u"Escova Progressiva & Hidratação Profunda"_s));
+    return page;
+}
+
 const QString nbsp = QStringLiteral("\u00A0");
 
 QString reais(const QString &amount)
@@ -854,11 +876,10 @@ private slots:
 
         auto *payButton = page->findChild<QPushButton *>(u"payButton"_s);
         QTest::mouseClick(payButton, Qt::LeftButton);
-        if (startStatus != 200) {
-            // Nothing is opened on a check that never answered: the backend is asked first.
-            QVERIFY(!env.topDialog());
-            QTRY_COMPARE(env.backend.requestsTo("GET", checkPath).size(), checksBefore + 1);
-        }
+        // Nothing is opened before the backend is asked again: the start's answer may be out of
+        // date.
+        QVERIFY(!env.topDialog());
+        QTRY_COMPARE(env.backend.requestsTo("GET", checkPath).size(), checksBefore + 1);
         if (opensARegister) {
             QTRY_COMPARE(env.topDialogTitle(), u"Abrir Caixa"_s);
             auto *modal = qobject_cast<OpenCashModal *>(env.topDialog());
@@ -900,23 +921,13 @@ private slots:
     void pressesWhileTheRegisterIsBeingOpenedOpenOnePayment()
     {
         testing::UiTestEnvironment env;
-        testing::signInStore();
-        serveFixtures(env.backend, noRegisterAnswer);
-        env.backend.on("POST", u"/cms/v1/cashiers"_s, FakeBackend::json(201, "{}"));
-        env.backend.on("GET", u"/cms/v1/payment_methods/list"_s,
-                       FakeBackend::json(200, R"({"content":[{"id":1,"name":"Dinheiro"}]})"));
-        env.backend.setDelay(
-            [](const FakeBackend::Request &request) { return request.method == "POST" ? 800 : 0; });
-        SalesPage *page = openSalesPage(env);
-        QTRY_VERIFY(page->openRegisterFlow()->dialog());
-        QVERIFY(env.overlays().back());
-        QTRY_VERIFY(!page->openRegisterFlow()->dialog());
-        SalesPage::addRow(serviceItem(31, u"Escova Progressiva & Hidratação Profunda"_s));
+        SalesPage *page = openWithoutARegister(env, 800);
+        QVERIFY(page);
         auto *payButton = page->findChild<QPushButton *>(u"payButton"_s);
 
         QTest::mouseClick(payButton, Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<OpenCashModal *>(env.topDialog()));
         auto *modal = qobject_cast<OpenCashModal *>(env.topDialog());
-        QVERIFY(modal);
         QTest::keyClicks(modal->amountField(), u"15000"_s);
         env.backend.on("GET", checkPath,
                        FakeBackend::json(200, testing::fixtureBytes(u"check_cashier.json"_s)));
@@ -936,6 +947,38 @@ private slots:
         QCOMPARE(env.backend.requestsTo("POST", u"/cms/v1/cashiers"_s).size(), 1);
     }
 
+    // The backend opened register 318 and its answer was lost: the next press finds it open
+    // and pays with it, instead of opening a second register.
+    void anOpeningWhoseAnswerWasLostIsCheckedBeforeAnotherIsSent()
+    {
+        testing::UiTestEnvironment env;
+        testing::UiTestEnvironment::limitRequestsTo(1);
+        // Held past the one second every request has: the answer never comes.
+        SalesPage *page = openWithoutARegister(env, 60'000);
+        QVERIFY(page);
+        auto *payButton = page->findChild<QPushButton *>(u"payButton"_s);
+
+        QTest::mouseClick(payButton, Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<OpenCashModal *>(env.topDialog()));
+        auto *modal = qobject_cast<OpenCashModal *>(env.topDialog());
+        QTest::keyClicks(modal->amountField(), u"150000"_s);
+        QTest::keyClick(modal->amountField(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(env.topDialogMessage(), CashierController::unknownOpeningMessage,
+                                  10'000);
+        QVERIFY(env.overlays().back());
+        QTRY_VERIFY(!env.topDialog());
+
+        env.backend.on("GET", checkPath,
+                       FakeBackend::json(200, testing::fixtureBytes(u"check_cashier.json"_s)));
+        const qsizetype checksBefore = env.backend.requestsTo("GET", checkPath).size();
+        QTest::mouseClick(payButton, Qt::LeftButton);
+        QVERIFY(!env.topDialog());
+        QTRY_VERIFY(qobject_cast<SalesModal *>(env.topDialog()));
+        QCOMPARE(env.backend.requestsTo("GET", checkPath).size(), checksBefore + 1);
+        QCOMPARE(page->openRegisterFlow()->openRegisterId(), std::optional<qint64>(318));
+        QCOMPARE(env.backend.requestsTo("POST", u"/cms/v1/cashiers"_s).size(), 1);
+    }
+
     void cancellingTheOpeningAskedByThePaymentKeepsTheCart()
     {
         testing::UiTestEnvironment env;
@@ -949,8 +992,8 @@ private slots:
         SalesPage::addRow(serviceItem(31, u"Escova Progressiva & Hidratação Profunda"_s));
 
         QTest::mouseClick(page->findChild<QPushButton *>(u"payButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<OpenCashModal *>(env.topDialog()));
         auto *modal = qobject_cast<OpenCashModal *>(env.topDialog());
-        QVERIFY(modal);
         QTest::mouseClick(testing::action(modal, u"Cancelar"_s), Qt::LeftButton);
         QVERIFY(!env.topDialog());
         QCOMPARE(env.currentPage(), shell.data());

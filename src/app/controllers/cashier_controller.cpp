@@ -1,5 +1,6 @@
 #include "cashier_controller.h"
 
+#include "app/controllers/request_outcome.h"
 #include "app/views/home_page/home_page.h"
 #include "services/api/api_service_cashier.h"
 #include "services/storage/signed_in_state.h"
@@ -57,10 +58,14 @@ QCoro::Task<> CashierController::runCreate(double startAmount, Answered answered
     const auto self = keepAlive(this);
     notify();
     const QString message = QStringLiteral("Caixa aberto com sucesso!");
-    if (!co_await succeeded(ApiService::postNewCashier(startAmount),
-                            "The register could not be opened:")) {
+    const RequestOutcome outcome = co_await outcomeOf(ApiService::postNewCashier(startAmount),
+                                                      "The register could not be opened:");
+    if (outcome != RequestOutcome::Done) {
+        // Whoever asks for a register next checks for an open one first, whichever failure it
+        // was.
+        const QString failed = QStringLiteral("Não foi possivel abrir o caixa! Tente novamente!");
         ui::Feedback::result(QStringLiteral("Erro"),
-                             QStringLiteral("Não foi possivel abrir o caixa! Tente novamente!"));
+                             outcome == RequestOutcome::Unknown ? unknownOpeningMessage : failed);
         if (answered)
             answered(false);
     } else if (answered) {

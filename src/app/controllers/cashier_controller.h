@@ -18,6 +18,10 @@ public:
     using ui::Controller::Controller;
 
     static constexpr int homeDelayMilliseconds = 2000;
+    // An opening whose answer was lost.
+    static inline const QString unknownOpeningMessage = QStringLiteral(
+        "A resposta do servidor não chegou e o caixa pode ter sido aberto. Ao tentar de novo, o "
+        "sistema verifica o caixa aberto antes de abrir outro.");
 
     // Told whether the register was opened, in place of the new-sale screen shown afresh.
     using Answered = std::function<void(bool opened)>;

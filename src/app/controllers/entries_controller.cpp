@@ -1,5 +1,6 @@
 #include "entries_controller.h"
 
+#include "app/controllers/request_outcome.h"
 #include "services/api/api_service_cashier.h"
 #include "ui/feedback.h"
 
@@ -25,17 +26,20 @@ QCoro::Task<> EntriesController::runCreate(qint64 categoryId, QString descriptio
     // The dialog that asked has closed before the answer comes.
     const auto self = keepAlive(this);
     notify();
-    bool booked = false;
-    try {
-        booked = co_await ApiService::postEntries(categoryId, description, amount);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "The entry could not be booked:" << error.what();
-    }
-    if (booked) {
+    const RequestOutcome outcome = co_await outcomeOf(
+        ApiService::postEntries(categoryId, description, amount), "The entry could not be booked:");
+    switch (outcome) {
+    case RequestOutcome::Done:
         ui::Feedback::success(QStringLiteral("Realizado com sucesso!"));
-    } else {
+        break;
+    case RequestOutcome::Failed:
         ui::Feedback::result(errorTitle,
                              QStringLiteral("Não foi possivel realizar! Tente novamente!"));
+        break;
+    case RequestOutcome::Unknown:
+        ui::Feedback::result(errorTitle, unknownEntryMessage);
+        emit entriesMayHaveChanged();
+        break;
     }
     notify();
 }

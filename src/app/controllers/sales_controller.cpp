@@ -3,6 +3,7 @@
 #include "app/controllers/fiscal_issue.h"
 #include "app/controllers/printer_controller.h"
 #include "app/views/home_page/home_page.h"
+#include "services/api/api_error.h"
 #include "services/fiscal/cupom/cupom_service.h"
 #include "services/fiscal/xml/parker_json.h"
 #include "services/storage/signed_in_state.h"
@@ -60,26 +61,76 @@ QCoro::Task<bool> SalesController::create(std::optional<qint64> customerId, Mone
                                           Money subtotal, Money discount, qint64 cashierId,
                                           qint64 salesmanId,
                                           QList<ApiService::SalePaymentRequest> payments,
-                                          QList<ApiService::SaleItemRequest> items)
+                                          QList<ApiService::SaleItemRequest> items,
+                                          std::shared_ptr<SaleAttempts> attempts)
 {
     // The payment dialog has closed before the answer comes.
     const auto self = keepAlive(this);
     notify();
+    const QDateTime pressedAt = QDateTime::currentDateTime();
+    const SalePost post{
+        customerId,          total,           subtotal, discount, cashierId, salesmanId,
+        std::move(payments), std::move(items)};
+    if (attempts && attempts->unsureSince()) {
+        QCoro::Task<PostCheck> checking = findLostPost(post, *attempts->unsureSince());
+        const PostCheck check = co_await std::move(checking);
+        if (check.failed) {
+            ui::Feedback::result(QStringLiteral("Erro"), uncheckedPostMessage);
+            notify();
+            co_return false;
+        }
+        // Found or not, the lost post is settled: either it is this sale, or it was never
+        // stored.
+        attempts->settled();
+        if (check.saleId) {
+            qInfo() << "The sale whose answer was lost is sale" << *check.saleId;
+            SignedInState::setIdXML(*check.saleId);
+            showSuccess();
+            notify();
+            co_return true;
+        }
+    }
+
     bool posted = false;
+    bool outcomeUnknown = false;
     try {
-        posted = co_await ApiService::postSales(customerId, total.toNumber(), subtotal.toNumber(),
-                                                discount.toNumber(), cashierId, salesmanId,
-                                                std::move(items), std::move(payments));
+        posted = co_await ApiService::postSales(
+            post.customerId, post.total.toNumber(), post.subtotal.toNumber(),
+            post.discount.toNumber(), post.cashierId, post.salesmanId, post.items, post.payments);
+    } catch (const ApiError &error) {
+        qWarning().noquote() << "The sale could not be posted:" << error.what();
+        outcomeUnknown = error.outcomeUnknown();
     } catch (const std::exception &error) {
         qWarning().noquote() << "The sale could not be posted:" << error.what();
     }
-    if (posted)
+    if (posted) {
         showSuccess();
-    else
+    } else if (outcomeUnknown) {
+        if (attempts)
+            attempts->answerLost(pressedAt);
+        ui::Feedback::result(QStringLiteral("Erro"), unknownPostMessage);
+    } else {
         ui::Feedback::result(QStringLiteral("Erro"),
                              QStringLiteral("Não foi possivel realizar a venda!"));
+    }
     notify();
     co_return posted;
+}
+
+QCoro::Task<SalesController::PostCheck> SalesController::findLostPost(SalePost post,
+                                                                      QDateTime since)
+{
+    ui::Feedback::snackBar(checkingPostMessage);
+    PostCheck check;
+    try {
+        const QList<Sale> daySales =
+            co_await ApiService::getSales(QDateTime::currentDateTime(), std::nullopt);
+        check.saleId = postedSaleOf(post, daySales, since);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "The day's sales could not be read:" << error.what();
+        check.failed = true;
+    }
+    co_return check;
 }
 
 void SalesController::showSuccess()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/logic/money.h"
+#include "app/logic/posted_sale.h"
 #include "app/models/company.h"
 #include "app/models/sale.h"
 #include "services/api/api_service_sales.h"
@@ -10,6 +11,7 @@
 #include <QList>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace pdv {
@@ -34,10 +36,23 @@ public:
 
     // Posts a finished sale and returns at once; the success card or the error dialog follows the
     // backend's answer. The task, which nobody needs to await, ends true once the sale is posted.
+    // A post whose answer was lost is recorded in attempts; while one is, the day's sales are
+    // read first, and a sale found there that this post would repeat is taken as posted (its
+    // card, issue and print follow) instead of being posted again.
     QCoro::Task<bool> create(std::optional<qint64> customerId, Money total, Money subtotal,
                              Money discount, qint64 cashierId, qint64 salesmanId,
                              QList<ApiService::SalePaymentRequest> payments,
-                             QList<ApiService::SaleItemRequest> items);
+                             QList<ApiService::SaleItemRequest> items,
+                             std::shared_ptr<SaleAttempts> attempts = nullptr);
+
+    static inline const QString checkingPostMessage =
+        QStringLiteral("Verificando se a venda foi registrada…");
+    static inline const QString unknownPostMessage = QStringLiteral(
+        "A resposta do servidor não chegou e a venda pode ter sido registrada. Ao tentar de "
+        "novo, o sistema verifica se ela foi registrada antes de enviá-la outra vez.");
+    static inline const QString uncheckedPostMessage = QStringLiteral(
+        "Não foi possível verificar se a venda foi registrada. Nada foi enviado de novo: "
+        "tente outra vez.");
 
     // Issues the sale's fiscal receipt; returns at once.
     QCoro::Task<> emitNfe(qint64 saleId);
@@ -54,6 +69,16 @@ public:
     QCoro::Task<bool> cancelSale(Sale sale, QString reason);
 
 private:
+    // What the day's sales say of a post whose answer was lost.
+    struct PostCheck
+    {
+        // They could not be read.
+        bool failed = false;
+        // The sale the post stored, when it is there.
+        std::optional<qint64> saleId;
+    };
+
+    QCoro::Task<PostCheck> findLostPost(SalePost post, QDateTime since);
     void showSuccess();
     QCoro::Task<> cancelAtBackend(Sale sale, QString reason);
 };

@@ -7,10 +7,8 @@ PaymentStep paymentStep(bool hasProfessional, bool hasOperator, bool hasRows,
 {
     if (missingFieldsMessage(hasProfessional, hasOperator, hasRows))
         return PaymentStep::MissingFields;
-    if (!checkedRegisterId)
+    if (!checkedRegisterId || *checkedRegisterId == -1)
         return PaymentStep::CheckRegister;
-    if (*checkedRegisterId == -1)
-        return PaymentStep::OpenRegister;
     return PaymentStep::Payment;
 }
 

@@ -12,10 +12,11 @@ enum class PaymentStep
 {
     // The "Campos Vazios" dialog with missingFieldsMessage.
     MissingFields,
-    // The "Abrir Caixa" dialog: no sale is posted against a register that is not open.
-    OpenRegister,
-    // The open-register check has not answered, or failed: the backend is asked again before
-    // anything else, so a register that is open is never opened a second time.
+    // No register is known to be open: the check has not answered, failed, or found none. The
+    // backend is asked again before anything else, and only its "none open" opens the "Abrir
+    // Caixa" dialog, so a register that is open is never opened a second time, not even one
+    // opened by an opening whose answer was lost. No sale is posted against a register that is
+    // not open.
     CheckRegister,
     // The payment dialog.
     Payment,

@@ -191,11 +191,19 @@ QCoro::Task<bool> postSales(std::optional<qint64> customerId, double total, doub
     const api::Request request{"POST", u"/cms/v1/pos"_s, {}, body};
     const api::Answer answer = co_await api::send(request);
     api::requireStatus(answer, 201, "messages"_L1);
-    const QJsonObject content = api::payloadObject(api::declaredJson(answer), {"content"_L1});
     // The fiscal issue and the printing of the sale find it by this id: without one the post
-    // cannot count as done.
-    const qint64 saleId =
-        api::convert([&] { return json::required(json::integer(content, "id"_L1), "id"_L1); });
+    // cannot count as done. The backend took the sale all the same, so posting it again would
+    // register it twice.
+    qint64 saleId = 0;
+    try {
+        const QJsonObject content = api::payloadObject(api::declaredJson(answer), {"content"_L1});
+        saleId =
+            api::convert([&] { return json::required(json::integer(content, "id"_L1), "id"_L1); });
+    } catch (const ApiError &error) {
+        throw ApiError::unknownOutcome(
+            u"The backend took the sale, but its answer cannot be read: %1"_s.arg(
+                QString::fromUtf8(error.what())));
+    }
     SignedInState::setIdXML(saleId);
     co_return true;
 }

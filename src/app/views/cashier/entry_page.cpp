@@ -62,8 +62,12 @@ EntryPage::EntryPage(qint64 cashierId, QWidget *parent)
     , m_table(new QTableWidget(0, columnCount))
 {
     setObjectName(QStringLiteral("entryPage"));
-    // The booking dialogs use the one the container holds; this dialog only registers it.
-    ui::Container::instance().put<EntriesController>(this);
+    // The booking dialogs use the one the container holds; this dialog registers it, and reads
+    // the entries again when one may have been booked without its answer.
+    const std::shared_ptr<EntriesController> entries =
+        ui::Container::instance().put<EntriesController>(this);
+    connect(entries.get(), &EntriesController::entriesMayHaveChanged, this,
+            [this] { getEntries(); });
 
     m_table->setObjectName(QStringLiteral("entriesTable"));
     m_table->setHorizontalHeaderLabels(headers);

@@ -39,11 +39,6 @@ std::optional<qint64> OpenRegisterFlow::openRegisterId() const
     return id == noRegister ? std::nullopt : id;
 }
 
-void OpenRegisterFlow::openRegisterFor(Pay pay)
-{
-    showDialog(std::move(pay));
-}
-
 void OpenRegisterFlow::checkFor(Pay pay)
 {
     if (m_opening)
@@ -105,12 +100,12 @@ void OpenRegisterFlow::showDialog(Pay pay)
             if (!alive)
                 return;
             alive->m_opening = false;
-            if (!opened)
-                return;
-            // The "none open" answer is out of date: until the check finds the new register,
-            // a press asks the backend rather than opening another one.
+            // The "none open" answer is out of date, or may be: an opening whose answer was
+            // lost may have opened one. Until a check answers, a press asks the backend rather
+            // than opening another.
             alive->m_cashierCheck.clear();
-            alive->checkFor(pay);
+            if (opened)
+                alive->checkFor(pay);
         };
     }
     m_dialog = OpenCashModal::open(std::move(answered));

@@ -47,14 +47,12 @@ public:
     // not answered, after it failed and when it found no register open.
     std::optional<qint64> openRegisterId() const;
 
-    // The payment asked for a register while none is open: the "Abrir Caixa" dialog opens, and
-    // once it has opened one the check runs again and `pay` follows, over the cart as the
-    // operator left it. "Cancelar" then only closes the dialog. While that opening is under
-    // way, neither this nor checkFor does anything.
-    void openRegisterFor(Pay pay);
-    // The payment asked for a register before the check knew of one: the backend is asked
-    // again, and `pay` follows an open register, the dialog of openRegisterFor none; a check
-    // that fails again is told to the operator.
+    // The payment asks for a register: the backend is asked again, since an earlier answer may
+    // be out of date, and `pay` follows an open register. With none open the "Abrir Caixa"
+    // dialog opens, and once it has opened one the check runs again and `pay` follows, over the
+    // cart as the operator left it; "Cancelar" then only closes the dialog. A check that fails
+    // is told to the operator. While an opening is under way this does nothing; after one whose
+    // answer was lost, the next call checks before anything else is sent.
     void checkFor(Pay pay);
 
     // The "Abrir Caixa" dialog this screen opened, while it is shown, or null.

@@ -70,7 +70,7 @@ QPushButton *methodButtonFor(const Payment &method)
 
 SalesModal::SalesModal(Completion onComplete, const Cart &cart, qint64 salesmanId,
                        qint64 operatorId, qint64 cashierId, std::optional<qint64> customerId,
-                       QWidget *parent)
+                       std::shared_ptr<SaleAttempts> attempts, QWidget *parent)
     : ui::AlertDialog(QStringLiteral("EFETUAR PAGAMENTO DO PEDIDO DE VENDA"), parent)
     , m_onComplete(std::move(onComplete))
     , m_session(cart)
@@ -78,6 +78,7 @@ SalesModal::SalesModal(Completion onComplete, const Cart &cart, qint64 salesmanI
     , m_cashierId(cashierId)
     , m_customerId(customerId)
     , m_controller(ui::Container::instance().put<SalesController>(this))
+    , m_attempts(std::move(attempts))
 {
     // The operator is not part of the sale request.
     Q_UNUSED(operatorId);
@@ -115,10 +116,11 @@ SalesModal::SalesModal(Completion onComplete, const Cart &cart, qint64 salesmanI
 }
 
 ui::Overlay *SalesModal::open(Completion onComplete, const Cart &cart, qint64 salesmanId,
-                              qint64 operatorId, qint64 cashierId, std::optional<qint64> customerId)
+                              qint64 operatorId, qint64 cashierId, std::optional<qint64> customerId,
+                              std::shared_ptr<SaleAttempts> attempts)
 {
-    auto *dialog =
-        new SalesModal(std::move(onComplete), cart, salesmanId, operatorId, cashierId, customerId);
+    auto *dialog = new SalesModal(std::move(onComplete), cart, salesmanId, operatorId, cashierId,
+                                  customerId, std::move(attempts));
     ui::Overlay *overlay = ui::OverlayHost::main()->show(dialog);
     connect(dialog, &SalesModal::finished, overlay, &ui::Overlay::dismiss);
     return overlay;
@@ -367,7 +369,7 @@ void SalesModal::finish()
     m_handedOver = true;
     QCoro::Task<bool> posting = m_controller->create(
         m_customerId, m_session.total(), m_session.subtotal(), m_session.discount(), m_cashierId,
-        m_salesmanId, m_session.salePayments(), m_session.saleItems());
+        m_salesmanId, m_session.salePayments(), m_session.saleItems(), m_attempts);
     if (m_onComplete)
         m_onComplete(std::move(posting));
     emit finished();

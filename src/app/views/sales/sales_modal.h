@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/logic/payment_session.h"
+#include "app/logic/posted_sale.h"
 #include "app/models/payment.h"
 #include "ui/alert_dialog.h"
 
@@ -38,12 +39,16 @@ public:
     // backend has the sale, false when the post failed.
     using Completion = std::function<void(QCoro::Task<bool> posting)>;
 
+    // attempts: what the cart's screen knows of the cart's earlier posts; none for a cart that
+    // was never posted before.
     SalesModal(Completion onComplete, const Cart &cart, qint64 salesmanId, qint64 operatorId,
-               qint64 cashierId, std::optional<qint64> customerId, QWidget *parent = nullptr);
+               qint64 cashierId, std::optional<qint64> customerId,
+               std::shared_ptr<SaleAttempts> attempts = nullptr, QWidget *parent = nullptr);
 
     // Shows a new dialog over the window.
     static ui::Overlay *open(Completion onComplete, const Cart &cart, qint64 salesmanId,
-                             qint64 operatorId, qint64 cashierId, std::optional<qint64> customerId);
+                             qint64 operatorId, qint64 cashierId, std::optional<qint64> customerId,
+                             std::shared_ptr<SaleAttempts> attempts = nullptr);
 
     const PaymentSession &session() const { return m_session; }
     ui::MoneyField *amountField() const { return m_amount; }
@@ -80,6 +85,7 @@ private:
     qint64 m_cashierId;
     std::optional<qint64> m_customerId;
     std::shared_ptr<SalesController> m_controller;
+    std::shared_ptr<SaleAttempts> m_attempts;
     QList<Payment> m_methods;
     QList<QPushButton *> m_methodButtons;
 

@@ -435,9 +435,6 @@ void SalesPage::realizarPagamento()
             QStringLiteral("Campos Vazios"),
             missingFieldsMessage(hasProfessional, hasOperator, hasRows).value_or(QString()));
         break;
-    case PaymentStep::OpenRegister:
-        m_openRegister->openRegisterFor(again);
-        break;
     case PaymentStep::CheckRegister:
         m_openRegister->checkFor(again);
         break;
@@ -448,7 +445,7 @@ void SalesPage::realizarPagamento()
                     page->followPost(std::move(posting));
             },
             m_cart, *m_professionalId, *m_operatorId, *m_openRegister->openRegisterId(),
-            m_customerId);
+            m_customerId, m_attempts);
         connect(m_payment, &ui::Overlay::closed, this, [this] { m_payment = nullptr; });
         break;
     }

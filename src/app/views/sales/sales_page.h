@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/logic/cart.h"
+#include "app/logic/posted_sale.h"
 #include "app/models/product.h"
 #include "app/models/service.h"
 
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QPushButton;
@@ -91,6 +93,9 @@ private:
     void showSaleState(SaleState state);
 
     Cart m_cart;
+    // What is known of the cart's posts: one whose answer was lost is looked for among the
+    // day's sales before the cart is posted again.
+    std::shared_ptr<SaleAttempts> m_attempts = std::make_shared<SaleAttempts>();
     QList<Product> m_cardProducts;
     QList<Service> m_cardServices;
     OpenRegisterFlow *m_openRegister;
