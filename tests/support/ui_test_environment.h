@@ -89,6 +89,14 @@ public:
         auto *label = dialog ? qobject_cast<QLabel *>(dialog->content()) : nullptr;
         return label ? label->text() : QString();
     }
+    // The snack bar on screen, then those waiting their turn.
+    QStringList snackBars() const
+    {
+        QStringList shown;
+        if (overlays().snackBar())
+            shown.append(overlays().snackBar()->text());
+        return shown + overlays().pendingSnackBars();
+    }
 
     FakeConnectivity connectivity;
     std::unique_ptr<TarvikPDV> window;

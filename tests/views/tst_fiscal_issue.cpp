@@ -116,15 +116,6 @@ Company unitIn(const QString &state, const QString &activationCode = u"12345678"
     return unit;
 }
 
-// The snack bar on screen and those waiting after it.
-QStringList snackBars(const testing::UiTestEnvironment &env)
-{
-    QStringList shown;
-    if (env.overlays().snackBar())
-        shown.append(env.overlays().snackBar()->text());
-    return shown + env.overlays().pendingSnackBars();
-}
-
 QString fiscalFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -270,7 +261,7 @@ private slots:
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         QCoro::Task<> issue = controller()->emitNfe(4821);
         QTRY_VERIFY(issue.isReady());
-        QTRY_COMPARE(snackBars(*m_env), shown);
+        QTRY_COMPARE(m_env->snackBars(), shown);
 
         QCOMPARE(workplace.device.callCount(), 1);
         QCOMPARE(workplace.device.received(0, "codigoDeAtivacao"), QByteArray("12345678"));
@@ -338,7 +329,7 @@ private slots:
         QCoro::Task<> issue = controller()->emitNfe(4821);
         QTRY_VERIFY(issue.isReady());
 
-        QCOMPARE(snackBars(*m_env), QStringList{shown});
+        QCOMPARE(m_env->snackBars(), QStringList{shown});
         QCOMPARE(workplace.device.callCount(), 1);
         QVERIFY(requestsTo(*m_env, "PUT", reportPath).isEmpty());
         QVERIFY(QDir(fiscalFolder()).entryList(QDir::Files).isEmpty());
@@ -415,7 +406,7 @@ private slots:
 
         QCoro::Task<> first = controller()->emitNfe(4821);
         QTRY_VERIFY(first.isReady());
-        QTRY_COMPARE(snackBars(*m_env), QStringList({issued, notSynced}) + printed);
+        QTRY_COMPARE(m_env->snackBars(), QStringList({issued, notSynced}) + printed);
         QCOMPARE(QDir(m_jobs->path()).entryList(QDir::Files).size(), 1);
         const QJsonObject firstReport = bodyOf(requestsTo(*m_env, "PUT", reportPath).constLast());
         const QByteArray kept = fiscalFileBytes(FiscalIssue::heldCfeFileName(4821));
@@ -444,7 +435,7 @@ private slots:
                                                       u"yyyyMMddHHmmss"_s)
                                     .toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s);
         QCOMPARE(again.value("emission_at"_L1).toString(), emitted);
-        QTRY_COMPARE(snackBars(*m_env),
+        QTRY_COMPARE(m_env->snackBars(),
                      QStringList({issued, notSynced}) + printed + QStringList{synced} + printed);
     }
 
@@ -484,7 +475,7 @@ private slots:
         QCoro::Task<> issue = controller()->emitNfe(4821);
         QTRY_VERIFY(issue.isReady());
 
-        QTRY_COMPARE(snackBars(*m_env), QStringList{FiscalIssue::unusableHeldCfeMessage});
+        QTRY_COMPARE(m_env->snackBars(), QStringList{FiscalIssue::unusableHeldCfeMessage});
         QCOMPARE(workplace.device.callCount(), 1);
         QCOMPARE(fiscalFileBytes(FiscalIssue::heldCfeFileName(4821)), kept);
         QVERIFY(requestsTo(*m_env, "PUT", reportPath).isEmpty());
@@ -509,7 +500,7 @@ private slots:
         QCoro::Task<> issue = controller()->emitNfe(4821);
         QTRY_VERIFY(issue.isReady());
 
-        QCOMPARE(snackBars(*m_env), QStringList());
+        QCOMPARE(m_env->snackBars(), QStringList());
         QCOMPARE(m_env->backend.requests().size(), 1);
         QVERIFY(!QDir(fiscalFolder()).exists() ||
                 QDir(fiscalFolder()).entryList(QDir::Files).isEmpty());
@@ -561,7 +552,7 @@ private slots:
         QVERIFY(kept.endsWith(xml.mid(xml.indexOf(u"<nfeProc"_s)).toUtf8()));
         QCOMPARE(readElement(kept, u"xNome"), u"Studio Ipê Beleza Ltda"_s);
         QVERIFY(!QFile::exists(fiscalFilePath(FiscalIssue::heldCfeFileName(4821))));
-        QTRY_COMPARE(snackBars(*m_env), shown);
+        QTRY_COMPARE(m_env->snackBars(), shown);
         QCOMPARE(QDir(m_jobs->path()).entryList(QDir::Files).size(), jobs);
     }
 
@@ -590,7 +581,7 @@ private slots:
         QCoro::Task<> issue = controller()->emitNfe(4821);
         QTRY_VERIFY(issue.isReady());
 
-        const QStringList shown = snackBars(*m_env);
+        const QStringList shown = m_env->snackBars();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.constFirst().startsWith(opening) &&
                      shown.constFirst().contains(u"SAT_OUTRO"_s) &&
@@ -627,7 +618,7 @@ private slots:
         QCoro::Task<> issue = controller()->emitNfe(4821);
         QTRY_VERIFY(issue.isReady());
 
-        QCOMPARE(snackBars(*m_env), QStringList());
+        QCOMPARE(m_env->snackBars(), QStringList());
         QCOMPARE(workplace.device.callCount(), 0);
         QVERIFY(!QDir(fiscalFolder()).exists() ||
                 QDir(fiscalFolder()).entryList(QDir::Files).isEmpty());

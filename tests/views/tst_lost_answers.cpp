@@ -117,25 +117,38 @@ private slots:
         m_losing.clear();
     }
 
-    // The backend stored the sale and its answer was lost: the next press finds it among the
-    // day's sales and goes on as after its answer, or posts when it is not there.
+    // The backend stored the sale and its answer was lost, or came without the sale's id: the
+    // next press finds it among the day's sales and goes on as after its answer, or posts when
+    // it is not there.
     void aSaleWhoseAnswerWasLostIsLookedForBeforeItIsPostedAgain_data()
     {
+        // The first post's answer: none (held past the time limit), or a 201 that cannot be
+        // read.
+        QTest::addColumn<QByteArray>("firstAnswer");
         QTest::addColumn<QByteArray>("day");
         QTest::addColumn<int>("posts");
-        QTest::newRow("stored") << dayWithTheSale() << 1;
-        QTest::newRow("not stored") << emptyDay << 2;
+        const QByteArray none;
+        const QByteArray withoutId = R"({"content":{"sale":{"id":7002}}})";
+        QTest::newRow("no answer, stored") << none << dayWithTheSale() << 1;
+        QTest::newRow("no answer, not stored") << none << emptyDay << 2;
+        QTest::newRow("a 201 without the id, stored") << withoutId << dayWithTheSale() << 1;
+        QTest::newRow("a 201 cut short, stored")
+            << QByteArray(R"({"content":{"id":70)") << dayWithTheSale() << 1;
     }
 
     void aSaleWhoseAnswerWasLostIsLookedForBeforeItIsPostedAgain()
     {
+        QFETCH(QByteArray, firstAnswer);
         QFETCH(QByteArray, day);
         QFETCH(int, posts);
         QWidget owner;
         auto sales = ui::Container::instance().put<SalesController>(&owner);
         const auto attempts = std::make_shared<SaleAttempts>();
-        m_losing.insert("POST " + postPath.toUtf8());
-        m_env->backend.on("POST", postPath, FakeBackend::json(201, R"({"content":{"id":7002}})"));
+        if (firstAnswer.isEmpty()) {
+            m_losing.insert("POST " + postPath.toUtf8());
+            firstAnswer = R"({"content":{"id":7002}})";
+        }
+        m_env->backend.on("POST", postPath, FakeBackend::json(201, firstAnswer));
         m_env->backend.on("GET", listPath, FakeBackend::json(200, day));
 
         QCoro::Task<bool> first = postSale(*sales, attempts);
@@ -149,6 +162,7 @@ private slots:
         m_losing.clear();
         m_env->backend.on("POST", postPath, FakeBackend::json(201, R"({"content":{"id":7003}})"));
         QCoro::Task<bool> second = postSale(*sales, attempts);
+        QTRY_VERIFY(m_env->snackBars().contains(SalesController::checkingPostMessage));
         QTRY_VERIFY_WITH_TIMEOUT(second.isReady(), 20'000);
         QVERIFY(QCoro::waitFor(std::move(second)));
         QCOMPARE(m_env->backend.requestsTo("GET", listPath).size(), 1);
