@@ -172,6 +172,27 @@ private slots:
         QVERIFY(!attempts->unsureSince());
     }
 
+    // A post lost just before midnight is looked for among the sales of its day as well.
+    void aSaleLostBeforeMidnightIsLookedForOnItsDayToo()
+    {
+        QWidget owner;
+        auto sales = ui::Container::instance().put<SalesController>(&owner);
+        const auto attempts = std::make_shared<SaleAttempts>();
+        const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
+        attempts->answerLost(yesterday);
+        m_env->backend.on("GET", listPath, FakeBackend::json(200, dayWithTheSale()));
+        QCoro::Task<bool> press = postSale(*sales, attempts);
+        QTRY_VERIFY_WITH_TIMEOUT(press.isReady(), 20'000);
+        QVERIFY(QCoro::waitFor(std::move(press)));
+        QStringList days;
+        for (const FakeBackend::Request &request : m_env->backend.requestsTo("GET", listPath))
+            days.append(request.queryValue(u"start_date"_s).value_or(QString()).left(10));
+        QCOMPARE(days, (QStringList{QDate::currentDate().toString(Qt::ISODate),
+                                    yesterday.date().toString(Qt::ISODate)}));
+        QVERIFY(m_env->backend.requestsTo("POST", postPath).isEmpty());
+        QCOMPARE(SignedInState::idXML(), std::optional<qint64>(7002));
+    }
+
     // What cannot be checked is not posted again; what the backend refused is no lost answer.
     void aCheckThatFailsPostsNothing()
     {

@@ -123,9 +123,15 @@ QCoro::Task<SalesController::PostCheck> SalesController::findLostPost(SalePost p
     ui::Feedback::snackBar(checkingPostMessage);
     PostCheck check;
     try {
-        const QList<Sale> daySales =
-            co_await ApiService::getSales(QDateTime::currentDateTime(), std::nullopt);
-        check.saleId = postedSaleOf(post, daySales, since);
+        // Today's sales, and those of the first press's day when that was before midnight.
+        const QDateTime now = QDateTime::currentDateTime();
+        QCoro::Task<QList<Sale>> today = ApiService::getSales(now, std::nullopt);
+        QList<Sale> sales = co_await std::move(today);
+        if (since.date() < now.date()) {
+            QCoro::Task<QList<Sale>> firstDay = ApiService::getSales(since, std::nullopt);
+            sales += co_await std::move(firstDay);
+        }
+        check.saleId = postedSaleOf(post, sales, since);
     } catch (const std::exception &error) {
         qWarning().noquote() << "The day's sales could not be read:" << error.what();
         check.failed = true;
