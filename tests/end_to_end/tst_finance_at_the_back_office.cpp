@@ -221,7 +221,7 @@ private slots:
                                      counter.top<ui::AlertDialog>()->objectName() ==
                                          u"successCard"_s,
                                  stepTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(counter.top<ui::AlertDialog>(), confirmation.data(), 4000);
+        QTRY_COMPARE_WITH_TIMEOUT(counter.top<ui::AlertDialog>(), confirmation.data(), 10'000);
         QTest::mouseClick(buttonNamed(confirmation, u"deleteEntryCancel"_s), Qt::LeftButton);
         QTRY_VERIFY(!counter.overlays().top());
         const qsizetype before = entries->filteredItems().size();

@@ -115,7 +115,8 @@ private slots:
             QJsonValue(u"CANCELED"_s), stepTimeoutMs);
 
         // The list as fetched again four seconds later: the cancelled sale keeps its place.
-        QTRY_VERIFY_WITH_TIMEOUT(!cancelButton(table, 0), SalesShow::refreshDelayMilliseconds * 3);
+        QTRY_VERIFY_WITH_TIMEOUT(!cancelButton(table, 0),
+                                 SalesShow::refreshDelayMilliseconds + 10'000);
         QCOMPARE(column(table, SalesListView::idColumn), newestFirst);
         QVERIFY(cancelButton(table, 1));
         QTest::qWait(100);

@@ -127,7 +127,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         ui::afterFirstPaint(&window, [&] { ++runs; });
-        QTRY_COMPARE_WITH_TIMEOUT(runs, 1, ui::afterFirstPaintLatestMs + 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(runs, 1, ui::afterFirstPaintLatestMs + 10'000);
         // A coarse timer may fire up to 5 % early.
         QVERIFY2(clock.elapsed() >= ui::afterFirstPaintLatestMs * 9 / 10,
                  qPrintable(QString::number(clock.elapsed())));
@@ -368,7 +368,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.host.snackBar() ? window.host.snackBar()->text()
                                                          : QString(),
                                   QStringLiteral("Cupom Fiscal Sincronizado com sucesso"),
-                                  ui::OverlayHost::snackBarMilliseconds + 2000);
+                                  ui::OverlayHost::snackBarMilliseconds + 10'000);
         QVERIFY(window.host.pendingSnackBars().isEmpty());
     }
 };

@@ -299,7 +299,7 @@ void search(ui::AlertDialog *picker, const QString &text, int results)
 {
     if (!text.isEmpty())
         typeText(text);
-    QTRY_COMPARE_WITH_TIMEOUT(pickerRows(picker).size(), results, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(pickerRows(picker).size(), results, 10'000);
 }
 
 using Fill = std::function<void(Shop &, ui::AlertDialog *)>;

@@ -395,7 +395,8 @@ private slots:
         QCOMPARE(body.value("amount"_L1).toDouble(), amount);
 
         // The card closes itself and leaves the entries dialog, not loaded again.
-        QTRY_COMPARE_WITH_TIMEOUT(env.topDialog(), page, ui::Feedback::successMilliseconds + 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(env.topDialog(), page,
+                                  ui::Feedback::successMilliseconds + 10'000);
         QCOMPARE(env.backend.requestsTo("GET", entriesPath).size(), 1);
         QCOMPARE(page->table()->rowCount(), 1);
         QCOMPARE(env.overlays().overlays().size(), 2);
@@ -521,7 +522,7 @@ private slots:
         QCOMPARE(body.value("description"_L1).toString(u"<not text>"_s), QString());
         QCOMPARE(body.value("amount"_L1).toDouble(), 50.0);
         QTRY_VERIFY_WITH_TIMEOUT(env.overlays().overlays().isEmpty(),
-                                 ui::Feedback::successMilliseconds + 1000);
+                                 ui::Feedback::successMilliseconds + 10'000);
     }
 
     void digitsBeyondTheLargestAmountAreRefusedAndWhatIsShownIsSent_data()
@@ -639,7 +640,7 @@ private slots:
             QCOMPARE(successText(env), success);
             QCOMPARE(env.overlays().top()->barrier(), ui::Barrier::NotDismissible);
             QTRY_COMPARE_WITH_TIMEOUT(env.topDialogTitle(), u"POSIÇÃO DO CAIXA"_s,
-                                      ui::Feedback::successMilliseconds + 1000);
+                                      ui::Feedback::successMilliseconds + 10'000);
         } else {
             QCOMPARE(env.topDialogTitle(), u"Erro"_s);
             QCOMPARE(env.topDialogMessage(), error);

@@ -301,7 +301,7 @@ private slots:
         if (!success.isEmpty()) {
             QTRY_COMPARE(successText(env), success);
             QTRY_COMPARE_WITH_TIMEOUT(env.topDialog(), confirmation.data(),
-                                      ui::Feedback::successMilliseconds + 1000);
+                                      ui::Feedback::successMilliseconds + 10'000);
         } else {
             QTRY_COMPARE(env.topDialogTitle(), u"Erro"_s);
             QCOMPARE(env.topDialogMessage(), error);

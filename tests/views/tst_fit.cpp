@@ -2,6 +2,7 @@
 #include "app/views/stock/fit.h"
 #include "support/signed_in_store.h"
 #include "support/ui_test_environment.h"
+#include "ui/feedback.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -212,17 +213,19 @@ private slots:
                               Qt::LeftButton);
         typeInto(quantityField(fit.dialog), quantity);
         typeInto(reasonField(fit.dialog), reason);
-        QElapsedTimer clock;
-        clock.start();
+        const std::shared_ptr<AdjustController> controller =
+            ui::Container::instance().find<AdjustController>();
+        QVERIFY(controller);
+        QSignalSpy notified(controller.get(), &ui::Controller::changed);
         QPushButton *save = testing::action(fit.dialog, u"SALVAR"_s);
         QTest::mouseClick(save, Qt::LeftButton);
+        // The request is under way on the press, before the dialog's second can end.
+        QCOMPARE(notified.size(), 1);
+        QVERIFY(fit.dialog);
         // A second press while the dialog is closing moves the stock only once.
         QTest::mouseClick(save, Qt::LeftButton);
 
-        // The request goes before the dialog closes.
-        QTRY_COMPARE_WITH_TIMEOUT(m_env->backend.requests().size(), 1, 900);
-        QVERIFY(clock.elapsed() < Fit::closeMilliseconds);
-        QVERIFY(fit.dialog);
+        QTRY_COMPARE_WITH_TIMEOUT(m_env->backend.requests().size(), 1, 10'000);
         const FakeBackend::Request &sent = m_env->backend.lastRequest();
         QCOMPARE(sent.method, QByteArray("POST"));
         QCOMPARE(sent.path, path);
@@ -269,11 +272,9 @@ private slots:
 
         const QString message = accepted ? u"Ajuste concluído com sucesso!"_s
                                          : u"Não foi possível realizar o ajuste!"_s;
-        QElapsedTimer shown;
         if (answerDelay == 0) {
             // The outcome shows above the dialog, which stays for now.
             QTRY_COMPARE(outcomeShown(*m_env), message);
-            shown.start();
             QVERIFY(fit.overlay);
             QCOMPARE(m_env->overlays().overlays().size(), 2);
             QCOMPARE(m_saved, 0);
@@ -284,17 +285,18 @@ private slots:
         QCOMPARE(m_saved, 1);
         if (answerDelay > 0) {
             QVERIFY(m_env->overlays().overlays().isEmpty());
-            QTRY_COMPARE(outcomeShown(*m_env), message);
-            shown.start();
+            QTRY_COMPARE_WITH_TIMEOUT(outcomeShown(*m_env), message, 10'000);
         }
         // The outcome stays when the dialog goes.
         QCOMPARE(m_env->overlays().overlays().size(), 1);
         QTRY_COMPARE(notified.size(), 2);
         if (accepted) {
             QCOMPARE(m_env->overlays().top()->barrier(), ui::Barrier::NotDismissible);
-            QTRY_VERIFY_WITH_TIMEOUT(m_env->overlays().overlays().isEmpty(), 3000);
-            // Two seconds, not one: the card may have been seen a little after it came.
-            QVERIFY2(shown.elapsed() >= 1500, qPrintable(u"%1 ms"_s.arg(shown.elapsed())));
+            QTRY_VERIFY_WITH_TIMEOUT(m_env->overlays().overlays().isEmpty(), 10'000);
+            // Two seconds, not one, from an answer that came no sooner than its delay. Qt's
+            // coarse timers may fire up to 5% early.
+            QVERIFY2(clock.elapsed() >= (answerDelay + ui::Feedback::successMilliseconds) * 9 / 10,
+                     qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
         } else {
             QCOMPARE(m_env->topDialogTitle(), u"Erro"_s);
             QCOMPARE(testing::actionTexts(m_env->topDialog()), QStringList{u"Fechar"_s});

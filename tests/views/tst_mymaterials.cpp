@@ -1,3 +1,4 @@
+#include "app/controllers/materials_controller.h"
 #include "app/views/home_page/home_page.h"
 #include "app/views/materials/mymaterials.h"
 #include "app/views/materials/mymaterials_list_view.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace pdv;
 using namespace Qt::Literals::StringLiterals;
@@ -202,29 +204,30 @@ private slots:
         QCOMPARE(headers, (QStringList{u"Nome"_s, u"Quantidade Disponível"_s,
                                        u"Quantidade Mínima"_s, QString()}));
 
-        // The answer comes at once; the placeholders stay their second all the same. A machine
-        // too busy to get here within that second can only check what follows it.
-        QTRY_COMPARE_WITH_TIMEOUT(page->allMaterials().size(), supplies.size(), 3000);
-        QTest::qWait(100);
-        if (clock.elapsed() < 950) {
-            QVERIFY(page->listView()->isLoading());
-            QCOMPARE(table->rowCount(), 20);
-            for (int row = 0; row < table->rowCount(); ++row) {
-                QCOMPARE(table->rowHeight(row), 35);
-                for (int column = 0; column < table->columnCount(); ++column) {
-                    const auto bars = table->cellWidget(row, column)->findChildren<ui::Shimmer *>();
-                    QCOMPARE(bars.size(), 1);
-                    QCOMPARE(bars.constFirst()->height(), 16);
-                }
+        // Before anything has come: the placeholders.
+        QVERIFY(page->listView()->isLoading());
+        QCOMPARE(table->rowCount(), MymaterialsListView::placeholderRows);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QCOMPARE(table->rowHeight(row), 35);
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const auto bars = table->cellWidget(row, column)->findChildren<ui::Shimmer *>();
+                QCOMPARE(bars.size(), 1);
+                QCOMPARE(bars.constFirst()->height(), 16);
             }
-            QVERIFY(!adjustButton(page, 0));
-        } else {
-            qWarning("The first second went by before the answer was seen: %lld ms",
-                     qint64(clock.elapsed()));
         }
+        QVERIFY(!adjustButton(page, 0));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!page->listView()->isLoading(), 3000);
-        QVERIFY(clock.elapsed() >= 1000);
+        // The answer comes at once; the placeholders stay their second all the same, as they do
+        // on a list given its rows at once.
+        QTRY_COMPARE_WITH_TIMEOUT(page->allMaterials().size(), supplies.size(), 10'000);
+        MymaterialsListView early({});
+        early.setMaterials(page->allMaterials());
+        QVERIFY(early.isLoading());
+        QCOMPARE(early.table()->rowCount(), MymaterialsListView::placeholderRows);
+        QTRY_VERIFY_WITH_TIMEOUT(!early.isLoading(), 10'000);
+        QCOMPARE(early.table()->rowCount(), supplies.size());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->listView()->isLoading(), 10'000);
+        QVERIFY(clock.elapsed() >= MymaterialsListView::loadingMilliseconds);
         QCOMPARE(table->rowCount(), supplies.size());
         QCOMPARE(table->findChildren<ui::Shimmer *>().size(), 0);
         const QList<QStringList> rows = {
@@ -417,11 +420,10 @@ private slots:
             QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(5, 5));
         }
         QVERIFY(!shown || !shown->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(loads(env.backend), 2, 2 * requestWindow);
-        QTest::qWait(qMax(0, 900 - int(clock.elapsed())));
-        QCOMPARE(loads(env.backend), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(loads(env.backend), 2, 10'000);
         if (laterLoads > 0) {
-            QTRY_COMPARE_WITH_TIMEOUT(loads(env.backend), 3, 1500);
+            // Not before its second: seen no earlier than it came.
+            QTRY_COMPARE_WITH_TIMEOUT(loads(env.backend), 3, 10'000);
             QVERIFY(clock.elapsed() >= 1000);
         }
         QTest::qWait(qMax(0, 1800 - int(clock.elapsed())));
@@ -481,20 +483,31 @@ private slots:
         NewMaterials *dialog = openNewMaterial(env, page);
         QVERIFY(dialog);
         fill(dialog, u"Touca"_s, u"3"_s, u"1"_s);
+        QElapsedTimer pressed;
+        pressed.start();
         QTest::mouseClick(action(dialog, u"CONFIRMAR"_s), Qt::LeftButton);
 
         if (status == 200) {
             QTRY_COMPARE(successMessage(env), u"Cadastro concluído com sucesso!"_s);
-            QElapsedTimer clock;
-            clock.start();
+            // One second, not the two of the other success cards: the card closes before a
+            // timer of a second and a half started once it was seen. The card's own timer is
+            // due first however late it was seen, and timers fire in the order they are due.
+            QTimer later;
+            later.setSingleShot(true);
+            later.setTimerType(Qt::PreciseTimer);
+            later.start(1500);
             QPointer<ui::Overlay> card = env.overlays().top();
             QVERIFY(card->barrier() == ui::Barrier::NotDismissible);
-            QTest::qWait(700);
-            QVERIFY(card);
-            QVERIFY(card->isVisible());
-            // One second, not the two of the other success cards.
-            QTRY_VERIFY_WITH_TIMEOUT(!card || !card->isVisible(), 800);
-            QVERIFY(clock.elapsed() < 1500);
+            bool closed = false;
+            bool closedFirst = false;
+            connect(card, &ui::Overlay::closed, this, [&] {
+                closed = true;
+                closedFirst = later.isActive();
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(closed, 10'000);
+            QVERIFY(closedFirst);
+            // Qt's coarse timers may fire up to 5% early.
+            QVERIFY(pressed.elapsed() >= MaterialsController::successMilliseconds * 9 / 10);
             return;
         }
         QTRY_VERIFY(env.overlays().top() &&

@@ -145,7 +145,7 @@ private slots:
         // routes it was shown over.
         QCOMPARE(env.currentPage(), screen.page.data());
         QTRY_VERIFY_WITH_TIMEOUT(env.page<HomePage>(),
-                                 CashierController::homeDelayMilliseconds + 1000);
+                                 CashierController::homeDelayMilliseconds + 10'000);
         QCOMPARE(env.page<HomePage>()->selectedIndex(), int(HomePage::newSale));
         QCOMPARE(env.navigator().pages().size(), 1);
         QVERIFY(env.overlays().overlays().isEmpty() ||

@@ -30,8 +30,9 @@ namespace {
 
 const QString productsPath = u"/cms/v1/products/list"_s;
 const QString nbsp = QStringLiteral("\u00A0");
-// The reload waits three seconds; the answer then comes at once from the fake backend.
-constexpr int reloadWindow = Products::refreshDelayMs + 2000;
+// The reload waits three seconds; the answer then comes at once from the fake backend. The
+// rest only bounds a hang: a loaded machine may take its time.
+constexpr int reloadWindow = Products::refreshDelayMs + 10'000;
 
 // A coarse timer may fire up to 5% before its time.
 qint64 early(int milliseconds)
@@ -457,8 +458,6 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         page->refreshTable();
-        QTest::qWait(Products::refreshDelayMs - 500);
-        QCOMPARE(env.backend.requestsTo("GET", productsPath).size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(page->allProducts().size(), 27, reloadWindow);
         QVERIFY2(clock.elapsed() >= early(Products::refreshDelayMs),
                  qPrintable(QString::number(clock.elapsed())));

@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(env.backend.lastRequest().method, QByteArray("PUT"));
         QCOMPARE(env.backend.lastRequest().body, QByteArray(R"({"start_amount":175.5})"));
         // The position dialog stays under the card until the new-sale screen replaces it all.
-        QTRY_VERIFY_WITH_TIMEOUT(env.page<HomePage>(), 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(env.page<HomePage>(), 10'000);
         QCOMPARE(env.page<HomePage>()->selectedIndex(), int(HomePage::newSale));
         QVERIFY(!top<PositionModal>(env));
     }
@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(sent.queryValue(u"end_amount"_s), std::optional<QString>(u"376.4"_s));
         QCOMPARE(sent.queryValue(u"deposit"_s), std::optional<QString>(deposit));
         QCOMPARE(SignedInState::cashierID(), std::optional<qint64>(-1));
-        QTRY_VERIFY_WITH_TIMEOUT(env.page<HomePage>(), 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(env.page<HomePage>(), 10'000);
         QCOMPARE(env.page<HomePage>()->selectedIndex(), int(HomePage::salesList));
     }
 

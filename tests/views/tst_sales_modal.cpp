@@ -473,7 +473,7 @@ private slots:
 
         if (status == 201) {
             // Inert until the new-sale screen is shown afresh.
-            QTRY_VERIFY_WITH_TIMEOUT(!shell, SalesController::homeDelayMilliseconds + 2000);
+            QTRY_VERIFY_WITH_TIMEOUT(!shell, SalesController::homeDelayMilliseconds + 10'000);
             QVERIFY(env.page<HomePage>());
             QCOMPARE(requestCount(env.backend, "POST", postPath), 1);
             return;

@@ -893,7 +893,7 @@ private slots:
         }
         if (pays) {
             QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SalesModal *>(env.topDialog()),
-                                     CashierController::homeDelayMilliseconds + 2000);
+                                     CashierController::homeDelayMilliseconds + 10'000);
             auto *dialog = qobject_cast<SalesModal *>(env.topDialog());
             QCOMPARE(dialog->session().saleItems().size(), 2);
             QCOMPARE(dialog->amountField()->text(), u"60,00"_s);
@@ -940,7 +940,7 @@ private slots:
         QTest::mouseClick(payButton, Qt::LeftButton);
 
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SalesModal *>(env.topDialog()),
-                                 CashierController::homeDelayMilliseconds + 3000);
+                                 CashierController::homeDelayMilliseconds + 10'000);
         QTest::mouseClick(payButton, Qt::LeftButton);
         QTest::qWait(300);
         QCOMPARE(env.overlays().overlays().size(), 1);

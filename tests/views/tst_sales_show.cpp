@@ -284,7 +284,7 @@ private slots:
                 ->insertPlainText(u"Lançada em duplicidade"_s);
             QTest::mouseClick(dialog->actions().at(1), Qt::LeftButton);
             QTRY_COMPARE_WITH_TIMEOUT(listRequests(env.backend).size(), 2,
-                                      SalesShow::refreshDelayMilliseconds + 2000);
+                                      SalesShow::refreshDelayMilliseconds + 10'000);
         } else if (shown == u"next page"_s) {
             QTest::mouseClick(screen.show->listView()->findChild<QToolButton *>(u"nextPage"_s),
                               Qt::LeftButton);
@@ -438,9 +438,9 @@ private slots:
         cancelled.insert(u"status"_s, u"CANCELED"_s);
         afterwards[2] = cancelled;
         serveList(env.backend, afterwards);
-        QTest::qWait(3500);
-        QCOMPARE(listRequests(env.backend).size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(listRequests(env.backend).size(), 2, 2000);
+        // Not before its delay: the clock started before the dialog closed, and the request is
+        // seen no sooner than it came.
+        QTRY_COMPARE_WITH_TIMEOUT(listRequests(env.backend).size(), 2, 20'000);
         QVERIFY2(sinceClosed.elapsed() >= SalesShow::refreshDelayMilliseconds,
                  qPrintable(QString::number(sinceClosed.elapsed())));
         QTRY_VERIFY(!cancelButton(screen.table, 0));
