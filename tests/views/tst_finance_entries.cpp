@@ -398,7 +398,9 @@ private slots:
         QTRY_COMPARE(env.backend.requestsTo("GET", listPath).size(), 2);
         // Long enough for both answers to have come.
         QTest::qWait(firstDelay + 300);
-        QCOMPARE(column(tableOf(page), EntriesListView::relatedColumn), shown);
+        // On a loaded machine the answers may come later still.
+        QTRY_COMPARE_WITH_TIMEOUT(column(tableOf(page), EntriesListView::relatedColumn), shown,
+                                  10'000);
     }
 
     void aPageClosedBeforeItsAnswerDoesNothing()

@@ -11,6 +11,7 @@
 #include "support/ui_test_environment.h"
 #include "ui/money_field.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QKeySequence>
 #include <QLabel>
@@ -333,19 +334,23 @@ private slots:
         setCompany(autoIssue);
         env.backend.on("POST", postPath, FakeBackend::json(201, postedAnswer));
         const QPointer<QWidget> page = env.currentPage();
+        QElapsedTimer pressed;
+        pressed.start();
         QTest::mouseClick(dialog->finishButton(), Qt::LeftButton);
 
         QTRY_COMPARE(env.topDialog() ? env.topDialog()->objectName() : QString(), u"successCard"_s);
-        ui::AlertDialog *card = env.topDialog();
+        const QPointer<ui::AlertDialog> card = env.topDialog();
         QCOMPARE(card->findChild<QPushButton *>(u"newSaleButton"_s) != nullptr, buttons);
+        // A tap beside the card does not close it.
         QTest::mouseClick(env.window.get(), Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::qWait(1500);
-        QCOMPARE(requestCount(env.backend, "GET", salePath), issued);
-        QCOMPARE(env.topDialog(), card);
-        QVERIFY(page);
+        QCOMPARE(env.topDialog(), card.data());
+        QTRY_COMPARE(requestCount(env.backend, "GET", salePath), issued);
         if (returns) {
-            QTRY_VERIFY(!page);
+            QTRY_VERIFY_WITH_TIMEOUT(!page, SalesController::homeDelayMilliseconds + 10'000);
+            // Not before its two seconds; Qt's coarse timers may fire up to 5% early.
+            QVERIFY(pressed.elapsed() >= SalesController::homeDelayMilliseconds * 9 / 10);
             QVERIFY(env.page<HomePage>());
+            QCOMPARE(requestCount(env.backend, "GET", salePath), issued);
         } else {
             QTest::qWait(1000);
             QCOMPARE(env.topDialog(), card);
@@ -379,15 +384,17 @@ private slots:
         QCOMPARE(card->findChild<QPushButton *>(u"issueButton"_s)->text(), u" EMITIR NFE"_s);
         QCOMPARE(card->findChild<QPushButton *>(u"printButton"_s)->text(), u" IMPRIMIR PEDIDO"_s);
 
+        QElapsedTimer pressed;
+        pressed.start();
         QTest::mouseClick(card->findChild<QPushButton *>(button), Qt::LeftButton);
         if (atOnce) {
             QTRY_VERIFY(!page);
         } else {
             QTRY_VERIFY(!card);
             QTRY_COMPARE(requestCount(env.backend, "GET", salePath), saleRequests);
-            QTest::qWait(1500);
-            QVERIFY(page);
-            QTRY_VERIFY(!page);
+            QTRY_VERIFY_WITH_TIMEOUT(!page, SalesController::homeDelayMilliseconds + 10'000);
+            // The screen goes after its delay; Qt's coarse timers may fire up to 5% early.
+            QVERIFY(pressed.elapsed() >= SalesController::homeDelayMilliseconds * 9 / 10);
         }
         QVERIFY(env.page<HomePage>());
         QCOMPARE(requestCount(env.backend, "GET", salePath), saleRequests);

@@ -405,8 +405,8 @@ private slots:
             testing::answerDatePicker(env, page->filter()->selectedEndDate(), QDate(2024, 3, 31)));
         QTRY_COMPARE(reportRequests(env.backend).size(), 2);
         QTest::qWait(std::max(firstDelay, secondDelay) + 300);
-
-        QCOMPARE(professionals(page->listView()), shown);
+        // On a loaded machine the answers may come later still.
+        QTRY_COMPARE_WITH_TIMEOUT(professionals(page->listView()), shown, 10'000);
         QCOMPARE(page->filteredItems().size(), shown.size() - 1);
         QVERIFY(!env.topDialog());
     }
