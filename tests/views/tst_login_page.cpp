@@ -26,6 +26,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 
 using namespace pdv;
 using namespace Qt::Literals::StringLiterals;
@@ -38,6 +39,8 @@ const QString signInPath = u"/auth/v1/authentications/signin"_s;
 const QString changePath = u"/cms/v1/users/change_company"_s;
 const QString productsPath = u"/cms/v1/products/list"_s;
 const QString diskFailure = u"Não foi possível gravar no disco deste computador."_s;
+const QString storeRefusal =
+    u"O servidor enviou um dado que não pode ser gravado neste computador."_s;
 
 // Spaces on both sides: the sign-in sends the texts exactly as typed.
 const QString typedEmail = u" ana.souza@studioipe.com.br"_s;
@@ -185,14 +188,6 @@ QStringList pathsFrom(const UiTestEnvironment &env, qsizetype from)
     return paths;
 }
 
-void verifyToldTheDiskFailed(const UiTestEnvironment &env)
-{
-    QTRY_VERIFY(env.overlays().snackBar());
-    QCOMPARE(env.overlays().snackBar()->text(), diskFailure);
-    // Told once for all the writes that failed together.
-    QVERIFY(env.overlays().pendingSnackBars().isEmpty());
-}
-
 } // namespace
 
 class LoginPageTest : public QObject
@@ -215,6 +210,8 @@ private slots:
     void aSignInTheDiskCannotKeepSendsNothingMore();
     void aUnitChoiceTheDiskCannotKeepSendsNothingMore_data();
     void aUnitChoiceTheDiskCannotKeepSendsNothingMore();
+    void failedSignInTellsItsCause_data();
+    void failedSignInTellsItsCause();
     void failedSignInShowsLoginInvalid_data();
     void failedSignInShowsLoginInvalid();
     void enterSignsInFromSenhaOnly_data();
@@ -434,10 +431,10 @@ void LoginPageTest::aSignInTheDiskCannotKeepSendsNothingMore()
 
     QTest::mouseClick(page->submitButton(), Qt::LeftButton);
 
-    QTRY_COMPARE(env.topDialogTitle(), u"Login inválido"_s);
-    QCOMPARE(env.topDialogMessage(), u"Email e/ou senha inválido"_s);
-    verifyToldTheDiskFailed(env);
+    QTRY_COMPARE(env.topDialogMessage(), diskFailure);
     QTRY_VERIFY(page->submitButton()->isEnabled());
+    // The dialog says it: no snack bar repeats it behind the backdrop.
+    QCOMPARE(env.snackBars(), QStringList());
     QCOMPARE(env.page<LoginPage>(), page);
     QTest::qWait(200);
     QCOMPARE(pathsFrom(env, 0), paths);
@@ -470,12 +467,59 @@ void LoginPageTest::aUnitChoiceTheDiskCannotKeepSendsNothingMore()
 
     QTest::mouseClick(unitButtons(dialog).at(1), Qt::LeftButton);
 
+    // The dialog says why, and nothing flashes behind it.
     QTRY_COMPARE(env.topDialogTitle(), u"Erro"_s);
-    QCOMPARE(env.topDialogMessage(), u"Não foi selecionar a unidade! Tente novamente!"_s);
-    verifyToldTheDiskFailed(env);
+    QCOMPARE(env.topDialogMessage(), diskFailure);
+    QCOMPARE(env.snackBars(), QStringList());
     QVERIFY(env.page<LoginPage>());
     QTest::qWait(200);
     QCOMPARE(pathsFrom(env, requestsBefore), paths);
+}
+
+void LoginPageTest::failedSignInTellsItsCause_data()
+{
+    QTest::addColumn<int>("signInStatus");
+    QTest::addColumn<QByteArray>("signInAnswer");
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("wrong password")
+        << 401 << QByteArray(R"({"messages": "E-mail ou senha incorretos"})") << false
+        << u"Login inválido"_s << u"Email e/ou senha inválido"_s;
+    QTest::newRow("no room on the disk for the signed-in state")
+        << 201 << testing::signInAnswer(1) << true << u"Erro"_s << diskFailure;
+    // The store keeps integers as doubles: 2^63-1 would come back as 2^63.
+    QTest::newRow("an operator id the store refuses")
+        << 201 << signInAsOperator(std::numeric_limits<qint64>::max()) << false << u"Erro"_s
+        << storeRefusal;
+}
+
+// The backend took the e-mail and password when the store does not keep what it sent: the
+// person must not be sent to retype a password that was right.
+void LoginPageTest::failedSignInTellsItsCause()
+{
+    QFETCH(int, signInStatus);
+    QFETCH(QByteArray, signInAnswer);
+    QFETCH(bool, diskFull);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    UiTestEnvironment env;
+    testing::serveSignIn(env.backend, 1);
+    env.backend.on("POST", signInPath, FakeBackend::json(signInStatus, signInAnswer));
+    std::optional<testing::FileSizeLimit> full;
+    if (diskFull)
+        full.emplace(rlim_t(storeFileSize()));
+    LoginPage *page = typeIn(env, typedEmail, typedPassword);
+
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton);
+
+    QTRY_COMPARE(env.topDialogTitle(), title);
+    QCOMPARE(env.topDialogMessage(), message);
+    QCOMPARE(testing::actionTexts(env.topDialog()), QStringList{u"Fechar"_s});
+    QTRY_VERIFY(page->submitButton()->isEnabled());
+    QCOMPARE(env.snackBars(), QStringList());
+    QCOMPARE(env.page<LoginPage>(), page);
 }
 
 void LoginPageTest::failedSignInShowsLoginInvalid_data()
@@ -496,10 +540,6 @@ void LoginPageTest::failedSignInShowsLoginInvalid_data()
         << typedEmail << typedPassword << 201 << testing::signInAnswer(1) << false << true;
     QTest::newRow("no answer in time")
         << typedEmail << typedPassword << 201 << testing::signInAnswer(1) << true << false;
-    // The store keeps integers as doubles: 2^63-1 would come back as 2^63.
-    QTest::newRow("an operator id the store cannot keep")
-        << typedEmail << typedPassword << 201
-        << signInAsOperator(std::numeric_limits<qint64>::max()) << true << true;
 }
 
 void LoginPageTest::failedSignInShowsLoginInvalid()

@@ -1,8 +1,11 @@
 #include "application_controller.h"
 
 #include "app/logic/unit_change.h"
+#include "app/tarvik_pdv.h"
 #include "app/views/home_page/home_page.h"
+#include "services/storage/disk_write_failures.h"
 #include "services/storage/signed_in_state.h"
+#include "services/storage/store_error.h"
 #include "ui/feedback.h"
 #include "ui/navigator.h"
 
@@ -65,19 +68,29 @@ QCoro::Task<> ApplicationController::runChangeCompany(qint64 id, QFuture<void> i
 {
     const auto self = keepAlive(this);
     notify();
+    // A write of the change that the disk does not take is told in its dialog, not in a snack
+    // bar behind it.
+    DiskWriteFailures::Hold diskFailures;
     bool changed = false;
+    bool diskWrite = false;
     try {
         co_await SignedInState::onDisk(idStored);
         co_await changeUnit(id);
         changed = true;
     } catch (const std::exception &error) {
         qWarning().noquote() << "The unit could not be changed:" << error.what();
+        diskWrite = dynamic_cast<const storage::StoreFileError *>(&error) != nullptr;
     }
-    if (changed)
+    if (changed) {
         ui::Navigator::main()->replaceAll(new HomePage(HomePage::newSale));
-    else
+    } else if (diskWrite) {
+        ui::Feedback::result(QStringLiteral("Erro"),
+                             QString::fromUtf8(TarvikPDV::diskWriteFailure));
+        diskFailures.told();
+    } else {
         ui::Feedback::result(QStringLiteral("Erro"),
                              QStringLiteral("Não foi selecionar a unidade! Tente novamente!"));
+    }
     notify();
 }
 

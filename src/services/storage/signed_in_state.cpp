@@ -36,7 +36,7 @@ QFuture<void> write(const char *key, StoreValue value)
     written.onFailed(&DiskWriteFailures::instance(), [](const storage::StoreError &error) {
         qWarning().noquote() << error.message();
         if (dynamic_cast<const storage::StoreFileError *>(&error))
-            emit DiskWriteFailures::instance().failed(error.message());
+            DiskWriteFailures::instance().tell(error.message());
     });
     return written;
 }
