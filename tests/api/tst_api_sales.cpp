@@ -1,4 +1,5 @@
 #include "services/api/api_service_sales.h"
+#include "services/fiscal/xml/xml_nesting.h"
 #include "services/storage/signed_in_state.h"
 #include "support/api_test_environment.h"
 #include "support/fixtures.h"
@@ -537,6 +538,36 @@ private slots:
             QVERIFY(failure);
             QCOMPARE(failure->kind(), ApiError::Kind::Own);
         }
+    }
+
+    void sendDanfeReadsNoAnswerPastTheBound_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<QString>("outcome");
+        const QString tooLarge = u"failed: The NFC-e answer is larger than 10 MB."_s;
+        QTest::newRow("200, as long as allowed") << 200 << maxXmlSize << u"000123"_s;
+        QTest::newRow("200, a byte longer") << 200 << maxXmlSize + 1 << tooLarge;
+        QTest::newRow("422, a byte longer") << 422 << maxXmlSize + 1 << tooLarge;
+    }
+
+    void sendDanfeReadsNoAnswerPastTheBound()
+    {
+        QFETCH(int, status);
+        QFETCH(qsizetype, length);
+        QFETCH(QString, outcome);
+        // The answer's length is its authorization XML's, made up to the length of the row.
+        const QByteArray head = "{\"invoice_number\":\"000123\",\"authorization_xml\":\"<NFe>";
+        const QByteArray tail = "</NFe>\"}";
+        const QByteArray answer = head + QByteArray(length - head.size() - tail.size(), 'x') + tail;
+        testing::ApiTestEnvironment env;
+        env.backend.on("POST", u"/sales/4821/send_danfe"_s, FakeBackend::json(status, answer));
+
+        const Call call = []() -> QCoro::Task<QString> {
+            const QJsonObject read = co_await ApiService::sendDanfe(4821);
+            co_return read.value("invoice_number"_L1).toString();
+        };
+        QCOMPARE(outcomeOf(call), outcome);
     }
 
     void cancelSaleOfASaleWithoutIdSendsNothing()

@@ -342,6 +342,19 @@ private slots:
             << u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- r --><a xmlns=\"urn:x\"><b>1</b>"
                "<?pi x?></a>"_s
             << QVariantMap{{u"a"_s, QVariantMap{{u"b"_s, u"1"_s}}}};
+
+        // Copying a name's list for each sibling made 100,000 lines take a minute and a half:
+        // 300,000 would outlast the test's time limit.
+        QString lines;
+        QVariantList numbers;
+        for (int i = 0; i < 300'000; ++i) {
+            lines += u"<b>%1</b>"_s.arg(i);
+            numbers.append(QString::number(i));
+        }
+        QTest::newRow("300,000 siblings of one name, in document order")
+            << u"<a><c>x</c>"_s + lines + u"<c>y</c></a>"_s
+            << QVariantMap{{u"a"_s, QVariantMap{{u"b"_s, numbers},
+                                                {u"c"_s, QVariantList{u"x"_s, u"y"_s}}}}};
     }
 
     void readsXmlInTheParkerConvention()

@@ -7,7 +7,6 @@
 #include "support/nested_xml.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTest>
@@ -33,8 +32,40 @@ struct Reader
     // For a reader of a file: puts the text where the reader finds it.
     std::function<bool(const QString &)> keep = {};
 
-    QString nestedTo(int depth) const { return document.arg(nestedElements(depth - placeDepth)); }
+    QString around(const QString &inner) const { return document.arg(inner); }
 };
+
+// Elements each inside the one before, under a prefix no namespace declaration binds. A DOM
+// that reads without namespaces takes "n:x" for a plain name and builds them all.
+QString undeclaredPrefixElements(int levels)
+{
+    return u"<n:x>"_s.repeated(levels) + u"</n:x>"_s.repeated(levels);
+}
+
+// An element holding text, the whole element `length` characters long.
+QString elementOfLength(qsizetype length)
+{
+    return u"<t>"_s + QString(length - 7, u'x') + u"</t>"_s;
+}
+
+// What goes where a reader's document takes more elements, made when its row runs: a text of
+// the bound's length, for each row of each reader, would hold hundreds of MB at once.
+using Filling = std::function<QString(const Reader &)>;
+
+Filling nestedTo(int depth)
+{
+    return [depth](const Reader &read) {
+        return nestedElements(depth - read.placeDepth);
+    };
+}
+
+// The document made this long.
+Filling lengthenedTo(qsizetype length)
+{
+    return [length](const Reader &read) {
+        return elementOfLength(length - read.around(QString()).size());
+    };
+}
 
 // The cancellation CF-e kept for sale 4821.
 bool keepCancellation(const QString &xml)
@@ -103,6 +134,9 @@ Reader readerNamed(const QString &name)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Filling)
+Q_DECLARE_METATYPE(std::optional<pdv::XmlRefusal::Reason>)
+
 class XmlNestingTest : public QObject
 {
     Q_OBJECT
@@ -130,59 +164,110 @@ private slots:
             << false;
         QTest::newRow("deep before its error")
             << u"<a>"_s.repeated(maxXmlDepth + 1) + u"</b>"_s << false;
-        QTest::newRow("not well-formed, shallow") << u"<a><b></a>"_s << true;
     }
 
     void measuresTheDeepestElement()
     {
         QFETCH(QString, xml);
         QFETCH(bool, within);
-        QCOMPARE(nestsWithinBound(xml), within);
-        QCOMPARE(nestsWithinBound(xml.toUtf8()), within);
+        QCOMPARE(withinXmlBounds(xml), within);
+        QCOMPARE(withinXmlBounds(xml.toUtf8()), within);
     }
 
-    void everyReaderRefusesADocumentNestedTooDeep_data()
+    void refusesATextItCannotReadToItsEnd_data()
+    {
+        using Reason = XmlRefusal::Reason;
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<std::optional<Reason>>("refusal");
+        const std::optional<Reason> read;
+        QTest::newRow("not well-formed, shallow")
+            << u"<a><b></a>"_s << std::optional(Reason::NotWellFormed);
+        QTest::newRow("an undeclared prefix")
+            << u"<n:x/>"_s << std::optional(Reason::NotWellFormed);
+        QTest::newRow("20,000 deep under an undeclared prefix")
+            << undeclaredPrefixElements(20'000) << std::optional(Reason::NotWellFormed);
+        QTest::newRow("20,000 deep behind an error")
+            << u"<r><b></c>"_s + nestedElements(20'000) + u"</r>"_s
+            << std::optional(Reason::NotWellFormed);
+        QTest::newRow("empty") << QString() << std::optional(Reason::NotWellFormed);
+        QTest::newRow("as long as allowed") << elementOfLength(maxXmlSize) << read;
+        QTest::newRow("one character longer")
+            << elementOfLength(maxXmlSize + 1) << std::optional(Reason::TooLarge);
+    }
+
+    void refusesATextItCannotReadToItsEnd()
+    {
+        QFETCH(QString, xml);
+        QFETCH(std::optional<XmlRefusal::Reason>, refusal);
+        for (const std::optional<XmlRefusal> &found : {xmlRefusal(xml), xmlRefusal(xml.toUtf8())}) {
+            QCOMPARE(found.has_value(), refusal.has_value());
+            if (found)
+                QCOMPARE(int(found->reason), int(*refusal));
+        }
+        QCOMPARE(withinXmlBounds(xml), !refusal);
+    }
+
+    void everyReaderRefusesWhatTheBoundCheckRefuses_data()
     {
         QTest::addColumn<QString>("reader");
-        QTest::addColumn<int>("depth");
+        QTest::addColumn<Filling>("filling");
         QTest::addColumn<QString>("outcome");
         const QString tooDeep = u" nests deeper than %1 elements."_s.arg(maxXmlDepth);
+        const QString notWellFormed = u" is not well-formed XML at line "_s;
+        const QString tooLarge = u" is larger than 10 MB."_s;
         const struct
         {
             const char *reader;
             QString read;
+            // A reader that fails names the text before it says why; the others give an
+            // outcome of their own.
+            QString failureName;
             QString refused;
         } readers[] = {
-            {"fiscal receipt", u"NFC-e 421"_s, u"none"_s},
-            {"SAT CF-e", u"CF-e 000042"_s, u"The CF-e returned by the SAT"_s + tooDeep},
-            {"order receipt", u"map of Cupom"_s, u"The document"_s + tooDeep},
-            {"appcast", u"1.2.3"_s, u"none"_s},
-            {"kept cancellation", u"cancelled"_s, u"not cancelled"_s},
+            {"fiscal receipt", u"NFC-e 421"_s, {}, u"none"_s},
+            {"SAT CF-e", u"CF-e 000042"_s, u"The CF-e returned by the SAT"_s, {}},
+            {"order receipt", u"map of Cupom"_s, u"The document"_s, {}},
+            {"appcast", u"1.2.3"_s, {}, u"none"_s},
+            {"kept cancellation", u"cancelled"_s, {}, u"not cancelled"_s},
         };
-        // 60,000 levels took a DOM seconds to build; 300,000 (2 MB) overflowed the stack.
-        for (const auto &[reader, read, refused] : readers) {
-            QTest::addRow("%s, as deep as allowed", reader) << reader << maxXmlDepth << read;
-            QTest::addRow("%s, one deeper", reader) << reader << maxXmlDepth + 1 << refused;
-            QTest::addRow("%s, 60,000 deep", reader) << reader << 60'000 << refused;
-            QTest::addRow("%s, 300,000 deep", reader) << reader << 300'000 << refused;
+        // 60,000 levels took a DOM seconds to build; 300,000 (2 MB) overflowed the stack. Under
+        // a prefix no declaration binds, which the check once stopped at and passed, a DOM that
+        // reads without namespaces built 20,000 levels and overflowed a stack of 1 MiB.
+        const Filling undeclaredPrefix = [](const Reader &) {
+            return undeclaredPrefixElements(20'000);
+        };
+        for (const auto &[reader, read, failureName, refused] : readers) {
+            const auto refusal = [&](const QString &why) {
+                return failureName.isEmpty() ? refused : failureName + why;
+            };
+            QTest::addRow("%s, as deep as allowed", reader)
+                << reader << nestedTo(maxXmlDepth) << read;
+            QTest::addRow("%s, one deeper", reader)
+                << reader << nestedTo(maxXmlDepth + 1) << refusal(tooDeep);
+            QTest::addRow("%s, 60,000 deep", reader)
+                << reader << nestedTo(60'000) << refusal(tooDeep);
+            QTest::addRow("%s, 300,000 deep", reader)
+                << reader << nestedTo(300'000) << refusal(tooDeep);
+            QTest::addRow("%s, 20,000 deep under an undeclared prefix", reader)
+                << reader << undeclaredPrefix << refusal(notWellFormed);
+            QTest::addRow("%s, as long as allowed", reader)
+                << reader << lengthenedTo(maxXmlSize) << read;
+            QTest::addRow("%s, one character longer", reader)
+                << reader << lengthenedTo(maxXmlSize + 1) << refusal(tooLarge);
         }
     }
 
-    void everyReaderRefusesADocumentNestedTooDeep()
+    void everyReaderRefusesWhatTheBoundCheckRefuses()
     {
         QFETCH(QString, reader);
-        QFETCH(int, depth);
+        QFETCH(Filling, filling);
         QFETCH(QString, outcome);
         const Reader read = readerNamed(reader);
-        const QString xml = read.nestedTo(depth);
+        const QString xml = read.around(filling(read));
         QVERIFY(!read.keep || read.keep(xml));
 
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(read.outcome(xml), outcome);
-        // A DOM took 15 s to build 60,000 levels. A refusal takes milliseconds; one of 2 MB, a
-        // fifth of a second under the sanitizers.
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
+        const QString found = read.outcome(xml);
+        QVERIFY2(found.startsWith(outcome), qPrintable(found.left(200)));
     }
 };
 

@@ -102,7 +102,7 @@ struct HeldCfe
 std::optional<HeldCfe> heldCfe(const QByteArray &bytes, const QString &saleDocument)
 {
     const QString xml = NfcService::cfeText(bytes);
-    if (!nestsWithinBound(xml))
+    if (!withinXmlBounds(xml))
         return std::nullopt;
     static const QRegularExpression accessKeyForm(u"^[0-9]{44}$"_s);
     const std::optional<print::FiscalReceipt> receipt = print::readFiscalReceipt(xml);

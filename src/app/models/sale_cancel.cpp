@@ -34,7 +34,7 @@ QCoro::Task<> keep(QString fileName, QByteArray content)
 // a whole, well-formed cancellation nested no deeper than a fiscal document may be.
 std::optional<QString> cancelledKey(const QString &xml)
 {
-    if (!nestsWithinBound(xml))
+    if (!withinXmlBounds(xml))
         return std::nullopt;
     QXmlStreamReader reader(xml);
     std::optional<QString> key;

@@ -4,6 +4,7 @@
 #include "app/models/json_reader.h"
 #include "ordered_json.h"
 #include "services/fiscal/xml/xml_declaration.h"
+#include "services/fiscal/xml/xml_nesting.h"
 #include "services/storage/signed_in_state.h"
 
 #include <QJsonDocument>
@@ -251,6 +252,11 @@ QCoro::Task<QJsonObject> sendDanfe(qint64 saleId)
     const api::Request request{
         "POST", u"/sales/"_s + QString::number(saleId) + u"/send_danfe"_s, {}, std::nullopt};
     const api::Answer answer = co_await api::send(request);
+    // No NFC-e comes near the bound; an answer past it is not read, whatever its status.
+    if (answer.body.size() > maxXmlSize) {
+        throw ApiError::own(
+            u"The NFC-e answer is larger than %1."_s.arg(QLatin1StringView(maxXmlSizeText)));
+    }
     api::requireStatus(answer, 200, "message"_L1);
     const QJsonValue json = api::declaredJson(answer);
     // The caller reads the authorization data from the top level of a map.

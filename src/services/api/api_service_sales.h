@@ -69,7 +69,7 @@ QCoro::Task<bool> cancelSale(Sale sale, QString reason);
 // gives the backend's "content" map.
 QCoro::Task<QJsonObject> postIssueCfe(Sale sale);
 // Has the backend issue the NFC-e of the sale; gives its whole answer, which holds the
-// authorization data at the top level.
+// authorization data at the top level. An answer longer than maxXmlSize fails the call.
 QCoro::Task<QJsonObject> sendDanfe(qint64 saleId);
 
 } // namespace pdv::ApiService

@@ -49,13 +49,13 @@ struct Element
     }
 };
 
-// The document's root; none for text that is not well-formed XML, that nests deeper than any
-// fiscal document or that carries a document type declaration, whose entities are never
-// expanded (nor fetched).
+// The document's root; none for text that is not well-formed XML, that nests deeper or runs
+// longer than any fiscal document or that carries a document type declaration, whose entities
+// are never expanded (nor fetched).
 std::optional<Element> parsed(const QString &xml)
 {
     // An Element is destroyed by recursion, one level of it for each level of the tree.
-    if (!nestsWithinBound(xml))
+    if (!withinXmlBounds(xml))
         return std::nullopt;
     QXmlStreamReader reader(xml);
     std::vector<Element> open;

@@ -56,7 +56,7 @@ int compareVersions(const QString &a, const QString &b)
 
 std::optional<QString> newestAppcastVersion(const QByteArray &feed)
 {
-    if (!nestsWithinBound(feed))
+    if (!withinXmlBounds(feed))
         return std::nullopt;
     QXmlStreamReader xml(feed);
     std::optional<QString> newest;

@@ -339,10 +339,8 @@ CfeInfo NfcService::getInfo(const QString &cfe)
     CfeInfo info;
     info.xml = cfe;
     // A DOM takes time in the square of its depth to build.
-    if (!nestsWithinBound(info.xml)) {
-        throw NfcError(
-            u"The CF-e returned by the SAT nests deeper than %1 elements."_s.arg(maxXmlDepth));
-    }
+    if (const std::optional<XmlRefusal> refusal = xmlRefusal(info.xml))
+        throw NfcError(u"The CF-e returned by the SAT "_s + refusal->description() + u'.');
     QDomDocument document;
     QString error;
     if (!document.setContent(info.xml, &error))

@@ -15,7 +15,7 @@ namespace pdv {
 
 // A CF-e that cannot be built (a sale line whose product is not in the stored catalogue) or a
 // returned CF-e that cannot be read (not base64, not in its encoding, not XML, nested deeper
-// than maxXmlDepth).
+// than maxXmlDepth, longer than maxXmlSize).
 class NfcError : public std::runtime_error
 {
 public:
@@ -45,7 +45,7 @@ public:
     // accessKey: the 44 digits, without the "CFe" prefix.
     static QString cancelXml(const QString &accessKey);
     // What the sale takes from the CF-e the SAT returned, as decodeCfe read it; fails with
-    // NfcError when it is not XML or nests deeper than maxXmlDepth.
+    // NfcError when it is not XML, nests deeper than maxXmlDepth or is longer than maxXmlSize.
     static CfeInfo getInfo(const QString &cfe);
 
     // The det elements of the sale's products, numbered from 1; service lines are left out.

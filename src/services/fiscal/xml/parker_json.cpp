@@ -2,9 +2,12 @@
 
 #include "xml_nesting.h"
 
+#include <QMap>
 #include <QVariantList>
 #include <QXmlStreamReader>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,22 +21,24 @@ struct OpenElement
 {
     QString name;
     QString text;
-    QVariantMap children;
+    // The values of its children by name, in document order. Each child is appended where it
+    // lies: copying a name's list for every sibling made an order of many lines cost the square
+    // of their number.
+    QMap<QString, QVariantList> children;
 };
 
-// A second element of a name turns the first into a list; values are otherwise texts or maps,
-// so a list met here can only be one made this way.
-void addChild(QVariantMap &children, const QString &name, const QVariant &value)
+// A child met once is its value; one met more often, the list of its values.
+QVariant valueOf(OpenElement &element)
 {
-    const auto existing = children.find(name);
-    if (existing == children.end()) {
-        children.insert(name, value);
-        return;
+    // Text beside child elements is only the document's indentation.
+    if (element.children.isEmpty())
+        return element.text;
+    QVariantMap values;
+    for (auto child = element.children.begin(); child != element.children.end(); ++child) {
+        values.insert(values.cend(), child.key(),
+                      child->size() == 1 ? child->first() : QVariant(std::move(*child)));
     }
-    QVariantList members = existing->typeId() == QMetaType::QVariantList ? existing->toList()
-                                                                         : QVariantList{*existing};
-    members.append(value);
-    *existing = members;
+    return values;
 }
 
 } // namespace
@@ -41,8 +46,8 @@ void addChild(QVariantMap &children, const QString &name, const QVariant &value)
 QVariantMap parkerMap(const QString &xml)
 {
     // A map holding maps is destroyed by recursion, one level of it for each level of the map.
-    if (!nestsWithinBound(xml))
-        throw ParkerError(u"The document nests deeper than %1 elements."_s.arg(maxXmlDepth));
+    if (const std::optional<XmlRefusal> refusal = xmlRefusal(xml))
+        throw ParkerError(u"The document "_s + refusal->description() + u'.');
     QXmlStreamReader reader(xml);
     std::vector<OpenElement> open;
     QVariantMap document;
@@ -61,13 +66,11 @@ QVariantMap parkerMap(const QString &xml)
         case QXmlStreamReader::EndElement: {
             OpenElement closed = std::move(open.back());
             open.pop_back();
-            // Text beside child elements is only the document's indentation.
-            const QVariant value =
-                closed.children.isEmpty() ? QVariant(closed.text) : QVariant(closed.children);
+            QVariant value = valueOf(closed);
             if (open.empty())
-                document.insert(closed.name, value);
+                document.insert(closed.name, std::move(value));
             else
-                addChild(open.back().children, closed.name, value);
+                open.back().children[closed.name].append(std::move(value));
             break;
         }
         default:

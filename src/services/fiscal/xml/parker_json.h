@@ -7,8 +7,8 @@
 
 namespace pdv {
 
-// A text that parkerMap cannot read: not well-formed XML, one nested deeper than maxXmlDepth, or
-// one carrying a document type declaration, which is never read.
+// A text that parkerMap cannot read: not well-formed XML, one nested deeper than maxXmlDepth or
+// longer than maxXmlSize, or one carrying a document type declaration, which is never read.
 class ParkerError : public std::runtime_error
 {
 public:
