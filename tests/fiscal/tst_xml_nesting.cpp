@@ -236,9 +236,11 @@ private slots:
         const Filling undeclaredPrefix = [](const Reader &) {
             return undeclaredPrefixElements(20'000);
         };
-        for (const auto &[reader, read, failureName, refused] : readers) {
-            const auto refusal = [&](const QString &why) {
-                return failureName.isEmpty() ? refused : failureName + why;
+        for (const auto &each : readers) {
+            const char *reader = each.reader;
+            const QString &read = each.read;
+            const auto refusal = [&each](const QString &why) {
+                return each.failureName.isEmpty() ? each.refused : each.failureName + why;
             };
             QTest::addRow("%s, as deep as allowed", reader)
                 << reader << nestedTo(maxXmlDepth) << read;
