@@ -22,17 +22,6 @@ void CashierController::create(double startAmount, Answered answered)
 
 namespace {
 
-// The request's outcome: false when it failed, which is logged.
-QCoro::Task<bool> succeeded(QCoro::Task<bool> request, const char *what)
-{
-    try {
-        co_return co_await std::move(request);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << what << error.what();
-    }
-    co_return false;
-}
-
 // The success card, closed two seconds after it shows; `next` follows. A card gone with its
 // routes before then (a sign-out) takes `next` with it.
 void showSuccessThen(const QString &message, std::function<void()> next)
@@ -87,8 +76,8 @@ QCoro::Task<> CashierController::runCloseCashier(double deposit, double endAmoun
 {
     const auto self = keepAlive(this);
     notify();
-    if (co_await succeeded(ApiService::postCloseCashier(deposit, endAmount),
-                           "The register could not be closed:")) {
+    if (co_await outcomeOf(ApiService::postCloseCashier(deposit, endAmount),
+                           "The register could not be closed:") == RequestOutcome::Done) {
         SignedInState::setCashierID(-1);
         showSuccessThenHome(QStringLiteral("Caixa fechado com sucesso!"), HomePage::salesList);
     } else {
@@ -107,8 +96,8 @@ QCoro::Task<> CashierController::runNewStartAmount(qint64 cashierId, double star
 {
     const auto self = keepAlive(this);
     notify();
-    if (co_await succeeded(ApiService::postNewStartAmount(cashierId, startAmount),
-                           "The opening amount could not be changed:")) {
+    if (co_await outcomeOf(ApiService::postNewStartAmount(cashierId, startAmount),
+                           "The opening amount could not be changed:") == RequestOutcome::Done) {
         showSuccessThenHome(QStringLiteral("Valor de abertura alterado com sucesso!"),
                             HomePage::newSale);
     } else {

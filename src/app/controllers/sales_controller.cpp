@@ -2,8 +2,8 @@
 
 #include "app/controllers/fiscal_issue.h"
 #include "app/controllers/printer_controller.h"
+#include "app/controllers/request_outcome.h"
 #include "app/views/home_page/home_page.h"
-#include "services/api/api_error.h"
 #include "services/fiscal/cupom/cupom_service.h"
 #include "services/fiscal/xml/parker_json.h"
 #include "services/storage/signed_in_state.h"
@@ -91,21 +91,15 @@ QCoro::Task<bool> SalesController::create(std::optional<qint64> customerId, Mone
         }
     }
 
-    bool posted = false;
-    bool outcomeUnknown = false;
-    try {
-        posted = co_await ApiService::postSales(
-            post.customerId, post.total.toNumber(), post.subtotal.toNumber(),
-            post.discount.toNumber(), post.cashierId, post.salesmanId, post.items, post.payments);
-    } catch (const ApiError &error) {
-        qWarning().noquote() << "The sale could not be posted:" << error.what();
-        outcomeUnknown = error.outcomeUnknown();
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "The sale could not be posted:" << error.what();
-    }
+    QCoro::Task<bool> posting = ApiService::postSales(
+        post.customerId, post.total.toNumber(), post.subtotal.toNumber(), post.discount.toNumber(),
+        post.cashierId, post.salesmanId, post.items, post.payments);
+    const RequestOutcome outcome =
+        co_await outcomeOf(std::move(posting), "The sale could not be posted:");
+    const bool posted = outcome == RequestOutcome::Done;
     if (posted) {
         showSuccess();
-    } else if (outcomeUnknown) {
+    } else if (outcome == RequestOutcome::Unknown) {
         if (attempts)
             attempts->answerLost(pressedAt);
         ui::Feedback::result(QStringLiteral("Erro"), unknownPostMessage);
