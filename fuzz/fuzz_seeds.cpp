@@ -318,6 +318,9 @@ int main(int argc, char **argv)
         writeSales(SeedFolder(directory, u"sale"_s));
         writeAppcasts(SeedFolder(directory, u"appcast"_s));
         writeCepAnswers(SeedFolder(directory, u"cep"_s));
+        // As the program does before it ends: the writes still queued finish while the
+        // objects their failures are told to still exist.
+        storage::StoreLayer::instance().closeAll();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -1,16 +1,22 @@
 // Reads a store file of any bytes, with the record adapters the program registers and its
 // sealing of secrets: the store either refuses it with a StoreError or opens it, answers every
-// key, takes a write and closes, and never crashes, hangs or leaks doing so.
+// key with the value its last frame holds, takes a write and closes, and never crashes, hangs or
+// leaks doing so. The target writes the checksum of every whole frame of the input before the
+// store reads it, so that the fuzzer's frames reach the value decoder; a wrong checksum is a
+// case of the codec's own tests.
 #include "fuzz_support.h"
 #include "services/storage/store_codec.h"
 #include "services/storage/store_error.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
+#include <sodium.h>
 
 using namespace pdv::storage;
 using pdv::fuzzing::folder;
@@ -19,9 +25,39 @@ namespace {
 
 const QString storeName = QStringLiteral("fuzz");
 
+// libsodium's random source for the run: a counter that starts again before every encoding.
+// A secret is sealed with a fresh nonce each time it is written, so two writes of one value
+// differ; with the same nonces they are the same bytes exactly when the values are the same.
+quint64 nonceCounter = 0;
+
+void counterBytes(void *const buffer, const size_t size)
+{
+    auto *bytes = static_cast<unsigned char *>(buffer);
+    for (size_t i = 0; i < size; ++i) {
+        const quint64 word = nonceCounter++;
+        bytes[i] = static_cast<unsigned char>(word ^ (word >> 8));
+    }
+}
+
+uint32_t counterWord()
+{
+    uint32_t word = 0;
+    counterBytes(&word, sizeof word);
+    return word;
+}
+
+const char *counterName()
+{
+    return "fuzz counter";
+}
+
+randombytes_implementation counterSource = {counterName, counterWord,  nullptr,
+                                            nullptr,     counterBytes, nullptr};
+
 // The frame the value is written as, or the error that refuses it.
 QByteArray written(const StoreCodec &codec, const QString &key, const StoreValue &value)
 {
+    nonceCounter = 0;
     try {
         return codec.encodeFrame(key, value);
     } catch (const StoreError &error) {
@@ -49,6 +85,22 @@ std::map<QString, std::optional<QByteArray>> textKeys(const QByteArray &bytes,
     return keys;
 }
 
+// The bytes with the checksum of each whole frame written over its last four bytes; a tail that
+// is no whole frame stays as it is.
+QByteArray withChecksums(QByteArray bytes)
+{
+    qsizetype offset = 0;
+    while (bytes.size() - offset >= 4) {
+        const quint32 length = qFromLittleEndian<quint32>(bytes.constData() + offset);
+        if (length < StoreCodec::minFrameLength || qint64(length) > bytes.size() - offset)
+            break;
+        const quint32 sum = crc32(QByteArrayView(bytes).sliced(offset, length - 4));
+        qToLittleEndian(sum, bytes.data() + offset + length - 4);
+        offset += length;
+    }
+    return bytes;
+}
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -60,6 +112,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    // Before the sealer starts libsodium, which takes its random source once.
+    randombytes_set_implementation(&counterSource);
     pdv::fuzzing::makeApplication();
     pdv::fuzzing::setSealingKey();
     return 0;
@@ -67,7 +121,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QByteArray bytes =
+        withChecksums(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
 
     StoreLayer layer;
     pdv::registerRecordAdapters(layer);
@@ -83,8 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0; // a file the store refuses
     }
 
-    // A list of records the store left in its frame at open reads back as decoding the frame
-    // reads it.
+    // Every key reads back as decoding its last frame reads it: the same value, so the same
+    // bytes when both are written with the same nonces. A list of records the store left in
+    // its frame at open is included.
     const StoreCodec codec(layer.registry());
     const std::map<QString, std::optional<QByteArray>> keys = textKeys(bytes, codec);
     StoreValue last;

@@ -775,12 +775,10 @@ quint32 StoreCodec::checkFrame(QByteArrayView file, qsizetype offset)
     const quint32 length = qFromLittleEndian<quint32>(file.data() + offset);
     if (length < minFrameLength || qint64(length) > left)
         return 0;
-#ifndef PDV_FUZZING_SKIP_CHECKSUM
     const QByteArrayView covered = file.sliced(offset, length - 4);
     const quint32 stored = qFromLittleEndian<quint32>(file.data() + offset + length - 4);
     if (crc32(covered) != stored)
         return 0;
-#endif
     return length;
 }
 
