@@ -2,6 +2,7 @@
 
 #include "app/routes/app_pages.h"
 #include "services/storage/disk_write_failures.h"
+#include "ui/focus_ring.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 
@@ -56,6 +57,7 @@ TarvikPDV::TarvikPDV(QWidget *parent)
     , m_overlays(new ui::OverlayHost(this, m_navigator))
 {
     setWindowTitle(QString::fromLatin1(title));
+    new ui::FocusRing(this, QColor::fromRgba(primaryColor));
 
     m_notice->setObjectName(QStringLiteral("updateNotice"));
     m_notice->setAutoFillBackground(true);

@@ -1,5 +1,7 @@
 #include "ui/hover_button.h"
 
+#include "ui/focus_ring.h"
+
 #include <QPainter>
 
 namespace pdv::ui {
@@ -16,6 +18,7 @@ HoverButton::HoverButton(int cornerRadius, QWidget *parent)
     , m_cornerRadius(cornerRadius)
 {
     setCursor(Qt::PointingHandCursor);
+    FocusRing::setCornerRadius(this, cornerRadius);
 }
 
 void HoverButton::setCurrent(bool current)

@@ -2,6 +2,7 @@
 
 #include "navigator.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +19,27 @@ OverlayHost *mainHost = nullptr;
 
 const QColor backdropColor(0, 0, 0, 0x8A);
 
+const char *const focusRestsOnPageProperty = "pdvFocusRestsOnPage";
+
+// The page of the control that takes the focus after dialogs, or null.
+QWidget *restingPage(QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget->property(focusRestsOnPageProperty).toBool())
+            return widget;
+        if (qobject_cast<Overlay *>(widget))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+bool takesTabFocus(const QWidget *widget)
+{
+    // A widget with a focus proxy passes the focus on; the proxy is in the chain itself.
+    return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isVisible() &&
+           widget->isEnabled();
+}
+
 } // namespace
 
 Overlay::Overlay(QWidget *window, QWidget *card, Barrier barrier, QWidget *route,
@@ -29,7 +51,8 @@ Overlay::Overlay(QWidget *window, QWidget *card, Barrier barrier, QWidget *route
     , m_focusBefore(focusBefore)
     , m_below(below)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // A click on the backdrop may take the focus, never Tab: the backdrop is no control.
+    setFocusPolicy(Qt::ClickFocus);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->addWidget(card, 0, Qt::AlignCenter);
@@ -74,6 +97,27 @@ void Overlay::giveFocusBack()
     }
 }
 
+bool Overlay::focusNextPrevChild(bool next)
+{
+    // Hidden with the focus inside (its page left the screen), it lets the window move it on.
+    if (!isVisible())
+        return QWidget::focusNextPrevChild(next);
+    QWidget *start = window()->focusWidget();
+    if (!start || (start != this && !isAncestorOf(start)))
+        start = this;
+    // The window's focus chain is a ring: walking it from the focus, the dialog's controls come
+    // round again after the page's.
+    for (QWidget *widget = start;;) {
+        widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain();
+        if (widget == start)
+            return true;
+        if (widget != this && isAncestorOf(widget) && takesTabFocus(widget)) {
+            widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
 void Overlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -110,6 +154,8 @@ OverlayHost::OverlayHost(QWidget *window, Navigator *navigator)
     mainHost = this;
     window->installEventFilter(this);
     connect(navigator, &Navigator::routesChanged, this, &OverlayHost::followRoutes);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { keepFocusInDialog(now); });
 }
 
 OverlayHost::~OverlayHost()
@@ -123,10 +169,26 @@ OverlayHost *OverlayHost::main()
     return mainHost;
 }
 
+void OverlayHost::setFocusRestsOnPage(QWidget *page)
+{
+    page->setProperty(focusRestsOnPageProperty, true);
+}
+
+void OverlayHost::restFocus(QWidget *control)
+{
+    if (!control->hasFocus())
+        return;
+    if (QWidget *page = restingPage(control))
+        page->setFocus(Qt::OtherFocusReason);
+}
+
 Overlay *OverlayHost::show(QWidget *card, Barrier barrier)
 {
-    auto *overlay = new Overlay(m_window, card, barrier, m_navigator->current(),
-                                m_window->focusWidget(), top());
+    QWidget *focusBefore = m_window->focusWidget();
+    if (QWidget *page = restingPage(focusBefore))
+        focusBefore = page;
+    auto *overlay =
+        new Overlay(m_window, card, barrier, m_navigator->current(), focusBefore, top());
     m_overlays.append(overlay);
     connect(overlay, &Overlay::closed, this, [this, overlay] { m_overlays.removeAll(overlay); });
     overlay->show();
@@ -151,6 +213,16 @@ Overlay *OverlayHost::top() const
 {
     const QList<Overlay *> open = overlays();
     return open.isEmpty() ? nullptr : open.constLast();
+}
+
+Overlay *OverlayHost::topShown() const
+{
+    const QList<Overlay *> open = overlays();
+    for (auto overlay = open.crbegin(); overlay != open.crend(); ++overlay) {
+        if ((*overlay)->isVisible() && (*overlay)->route() == m_navigator->current())
+            return *overlay;
+    }
+    return nullptr;
 }
 
 bool OverlayHost::back()
@@ -181,6 +253,17 @@ bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
         placeSnackBar();
     }
     return QObject::eventFilter(watched, event);
+}
+
+void OverlayHost::keepFocusInDialog(QWidget *focused)
+{
+    // A page behind may still move the focus (a list that finished loading, a control that
+    // hands it on): the dialog takes it back. Popups are windows of their own.
+    if (!focused || focused->window() != m_window)
+        return;
+    Overlay *overlay = topShown();
+    if (overlay && focused != overlay && !overlay->isAncestorOf(focused))
+        overlay->card()->setFocus(Qt::OtherFocusReason);
 }
 
 void OverlayHost::followRoutes()

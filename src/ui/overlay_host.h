@@ -47,6 +47,8 @@ signals:
     void closed();
 
 protected:
+    // Tab and Shift+Tab go round the dialog's own controls: nothing behind it takes the focus.
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -63,13 +65,22 @@ private:
 };
 
 // Draws dialogs inside the window, over the page they were opened on, and the snack bars at
-// its foot, one after another.
+// its foot, one after another. While a dialog is shown every key goes to it: the focus never
+// leaves it for the page behind.
 class OverlayHost : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int snackBarMilliseconds = 4000;
+
+    // A page whose controls change something with a single key (a quick card that adds to the
+    // cart, say) takes the focus itself after a dialog opened over it closes, rather than
+    // handing it back to the control that opened the dialog; restFocus puts it there too.
+    static void setFocusRestsOnPage(QWidget *page);
+    // Moves the focus from a control of such a page to the page, where no key changes
+    // anything; elsewhere it leaves the focus as it is.
+    static void restFocus(QWidget *control);
 
     OverlayHost(QWidget *window, Navigator *navigator);
     ~OverlayHost() override;
@@ -82,6 +93,8 @@ public:
     // The open dialogs, the last one on top.
     QList<Overlay *> overlays() const;
     Overlay *top() const;
+    // The dialog on top of those shown over the page on screen, or null.
+    Overlay *topShown() const;
     // The back action on the dialog on top.
     bool back();
     // Closes every dialog and every page above the first, as an operation that ends a whole
@@ -97,6 +110,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void keepFocusInDialog(QWidget *focused);
     void followRoutes();
     void showNextSnackBar();
     void placeSnackBar();

@@ -338,6 +338,12 @@ private slots:
         kit.itemId = 1187;
         SalesPage::addRow(kit);
         save(window, QStringLiteral("10-new-sale"));
+        // Where the keyboard is: a quick card, then the payment button, reached with Tab.
+        cardNamed(page, QStringLiteral("Escova progressiva"))->setFocus(Qt::TabFocusReason);
+        save(window, QStringLiteral("61-focused-card"));
+        page->findChild<QPushButton *>(QStringLiteral("payButton"))->setFocus(Qt::TabFocusReason);
+        save(window, QStringLiteral("62-focused-button"));
+        page->setFocus();
         shoot(OpenCashModal::open(), QStringLiteral("16-open-register"));
 
         paySale(env, page);

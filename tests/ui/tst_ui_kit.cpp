@@ -2,15 +2,18 @@
 #include "ui/alert_dialog.h"
 #include "ui/container.h"
 #include "ui/feedback.h"
+#include "ui/focus_ring.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -318,6 +321,123 @@ private slots:
             QCOMPARE(focused, under);
         else
             QCOMPARE(focused, nullptr);
+    }
+
+    void aShownDialogKeepsTheFocusAmongItsOwnControls_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Tab") << Qt::Key_Tab;
+        QTest::newRow("Shift+Tab") << Qt::Key_Backtab;
+    }
+
+    void aShownDialogKeepsTheFocusAmongItsOwnControls()
+    {
+        QFETCH(Qt::Key, key);
+        Window window;
+        auto *page = new QWidget;
+        auto *pageLayout = new QVBoxLayout(page);
+        auto *drawer = new QPushButton(u"Menu"_s);
+        auto *search = new QLineEdit;
+        pageLayout->addWidget(drawer);
+        pageLayout->addWidget(search);
+        window.navigator.push(page);
+        drawer->setFocus();
+
+        auto *removal = new ui::AlertDialog(u"Remover Item"_s);
+        auto *note = new QLineEdit;
+        removal->setContent(note);
+        removal->setFocusProxy(note);
+        QPushButton *ok = removal->addAction(u"OK"_s);
+        QPushButton *cancel = removal->addAction(u"CANCELAR"_s);
+        QPushButton *disabled = removal->addAction(u"AJUDA"_s);
+        disabled->setEnabled(false);
+        ui::Overlay *overlay = window.host.show(removal);
+
+        QSet<QWidget *> reached;
+        for (int press = 0; press < 9; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY2(overlay->isAncestorOf(focused),
+                     qPrintable(focused->metaObject()->className()));
+            reached.insert(focused);
+        }
+        QCOMPARE(reached, (QSet<QWidget *>{note, ok, cancel}));
+
+        // What the page does behind the dialog does not take the keys from it either.
+        search->setFocus();
+        QVERIFY(overlay->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(window.host.top());
+
+        overlay->dismiss();
+        QCOMPARE(QApplication::focusWidget(), drawer);
+        QTest::keyClick(drawer, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), search);
+    }
+
+    void theFocusRestsOnAPageThatAsksForIt()
+    {
+        Window window;
+        auto *page = new QWidget;
+        ui::OverlayHost::setFocusRestsOnPage(page);
+        auto *addOne = new QPushButton(u"Corte feminino"_s);
+        (new QVBoxLayout(page))->addWidget(addOne);
+        window.navigator.push(page);
+        int added = 0;
+        QObject::connect(addOne, &QPushButton::clicked, addOne, [&] {
+            ++added;
+            window.host.show(new ui::AlertDialog(u"Atenção"_s));
+        });
+        addOne->setFocus();
+        QTest::keyClick(addOne, Qt::Key_Space);
+        QCOMPARE(added, 1);
+        window.host.top()->dismiss();
+        // Not back on the control: one more Space would press it again.
+        QCOMPARE(QApplication::focusWidget(), page);
+        QTest::keyClick(page, Qt::Key_Space);
+        QCOMPARE(added, 1);
+
+        addOne->setFocus();
+        ui::OverlayHost::restFocus(addOne);
+        QCOMPARE(QApplication::focusWidget(), page);
+    }
+
+    void theFocusedControlIsMarkedInThePrimaryColour()
+    {
+        Window window;
+        const QColor primary(0x00, 0x37, 0x4b);
+        ui::FocusRing ring(&window.widget, primary);
+        auto *page = new QWidget;
+        auto *pay = new QPushButton(u"Realizar Pagamento"_s);
+        auto *card = new QToolButton;
+        card->setText(u"Pesquisar Produtos"_s);
+        card->setFixedHeight(120);
+        card->setStyleSheet(u"background: #00374b; border: none;"_s);
+        auto *layout = new QVBoxLayout(page);
+        layout->addWidget(pay);
+        layout->addWidget(card);
+        window.navigator.push(page);
+
+        const auto edgeColour = [](QWidget *control) {
+            const QImage shot = control->grab().toImage();
+            return std::pair(shot.pixelColor(1, shot.height() / 2),
+                             shot.pixelColor(3, shot.height() / 2));
+        };
+        pay->setFocus(Qt::TabFocusReason);
+        QCOMPARE(ring.marked(), pay);
+        QCOMPARE(edgeColour(pay).first, primary);
+        // On a control of the same colour the white line inside shows it.
+        card->setFocus(Qt::TabFocusReason);
+        QCOMPARE(ring.marked(), card);
+        QCOMPARE(edgeColour(card).second, QColor(Qt::white));
+        QVERIFY(!pay->findChild<QWidget *>(u"focusRing"_s));
+        card->resize(240, 120);
+        QCOMPARE(card->findChild<QWidget *>(u"focusRing"_s)->geometry(), card->rect());
+
+        // The page holding the focus is no control: nothing is marked.
+        page->setFocus();
+        QVERIFY(!ring.marked());
+        QVERIFY(!card->findChild<QWidget *>(u"focusRing"_s));
     }
 
     void successCardClosesItselfUnlessToldOtherwise()

@@ -627,7 +627,7 @@ private slots:
         QCOMPARE(page->cart().rows().size(), rowsLeft);
     }
 
-    void closingADialogLeavesNoRowActionInFocus_data()
+    void closingADialogLeavesTheFocusWhereNoKeyChangesTheSale_data()
     {
         QTest::addColumn<DialogRound>("round");
         const auto table = [](const SalesPage *page) {
@@ -680,9 +680,43 @@ private slots:
                    QTest::mouseClick(env.topDialog()->findChild<QPushButton *>(u"cancelButton"_s),
                                      Qt::LeftButton);
                });
+        // The card or block pressed before the dialog must not have the focus after it.
+        QTest::newRow("a line added by its card, then its removal cancelled")
+            << DialogRound([table](testing::UiTestEnvironment &env, SalesPage *page) {
+                   QTRY_VERIFY(card(page, u"Corte feminino"_s));
+                   QTest::mouseClick(card(page, u"Corte feminino"_s), Qt::LeftButton);
+                   QTest::mouseClick(rowButton(table(page), 0, 6, u"remove"_s), Qt::LeftButton);
+                   QCOMPARE(env.topDialogTitle(), u"Remover Item"_s);
+                   QTest::mouseClick(env.topDialog()->findChild<QPushButton *>(u"cancelButton"_s),
+                                     Qt::LeftButton);
+               });
+        QTest::newRow("a card pressed with Space, then a courtesy closed")
+            << DialogRound([table](testing::UiTestEnvironment &env, SalesPage *page) {
+                   QTRY_VERIFY(card(page, u"Corte feminino"_s));
+                   card(page, u"Corte feminino"_s)->setFocus(Qt::TabFocusReason);
+                   QTest::keyClick(card(page, u"Corte feminino"_s), Qt::Key_Space);
+                   QTest::mouseClick(rowButton(table(page), 1, 6, u"courtesy"_s), Qt::LeftButton);
+                   QCOMPARE(env.topDialogTitle(), u"Aplicar Cortesia"_s);
+                   QTest::mouseClick(env.topDialog()->actions().constFirst(), Qt::LeftButton);
+               });
+        QTest::newRow("the product picker left from its search card") << DialogRound(
+            [](testing::UiTestEnvironment &env, SalesPage *page) {
+                QTRY_VERIFY(page->findChild<QWidget *>(u"searchProducts"_s));
+                QTest::mouseClick(page->findChild<QWidget *>(u"searchProducts"_s), Qt::LeftButton);
+                QVERIFY(qobject_cast<ModalProducts *>(env.topDialog()));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            });
+        QTest::newRow("the professional picker reached with Tab and left")
+            << DialogRound([](testing::UiTestEnvironment &env, SalesPage *page) {
+                   auto *block = page->findChild<QWidget *>(u"professionalBlock"_s);
+                   block->setFocus(Qt::TabFocusReason);
+                   QTest::keyClick(block, Qt::Key_Space);
+                   QVERIFY(qobject_cast<ModalProfessional *>(env.topDialog()));
+                   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+               });
     }
 
-    void closingADialogLeavesNoRowActionInFocus()
+    void closingADialogLeavesTheFocusWhereNoKeyChangesTheSale()
     {
         QFETCH(DialogRound, round);
         testing::UiTestEnvironment env;
@@ -712,6 +746,47 @@ private slots:
         if (target)
             QTest::keyClick(target, Qt::Key_Return);
         QCOMPARE(cartLines(page), before);
+        // Nor does a key open a picker again.
+        QVERIFY(env.overlays().overlays().isEmpty());
+    }
+
+    void aDialogKeepsEveryKeyFromTheScreenBehind_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Tab") << Qt::Key_Tab;
+        QTest::newRow("Shift+Tab") << Qt::Key_Backtab;
+    }
+
+    void aDialogKeepsEveryKeyFromTheScreenBehind()
+    {
+        QFETCH(Qt::Key, key);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, testing::fixtureBytes(u"check_cashier.json"_s));
+        auto *home = new HomePage(HomePage::newSale);
+        env.navigator().replaceAll(home);
+        auto *page = home->findChild<SalesPage *>();
+        QTRY_VERIFY(card(page, u"Corte feminino"_s));
+        QTest::mouseClick(card(page, u"Corte feminino"_s), Qt::LeftButton);
+        const QString professional = labelText(page, u"professionalName"_s);
+        auto *table = page->findChild<CartTable *>(u"cartTable"_s);
+        QTest::mouseClick(rowButton(table, 0, 6, u"remove"_s), Qt::LeftButton);
+        ui::Overlay *removal = env.overlays().top();
+        QCOMPARE(env.topDialogTitle(), u"Remover Item"_s);
+
+        // The header's menu and the people blocks were reached this way, then Space opened them
+        // and the arrows and Enter chose another professional under the dialog.
+        for (int press = 0; press < 12; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY2(removal->isAncestorOf(focused), qPrintable(focused->objectName()));
+        }
+        for (const Qt::Key other : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right})
+            QTest::keyClick(QApplication::focusWidget(), other);
+        QCOMPARE(env.overlays().overlays(), QList<ui::Overlay *>{removal});
+        QVERIFY(!home->isDrawerOpen());
+        QCOMPARE(labelText(page, u"professionalName"_s), professional);
+        QCOMPARE(page->cart().rows().size(), 1);
     }
 
     void tabbingNeverStopsOnARowAction()

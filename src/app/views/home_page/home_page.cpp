@@ -15,6 +15,7 @@
 #include "app/views/schedule/schedule_screen.h"
 #include "platform/window_control.h"
 #include "services/connectivity/connectivity_monitor.h"
+#include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 
@@ -251,6 +252,7 @@ QWidget *HomePage::buildAppBar()
         tool->setFixedSize(40, 40);
         tool->setToolTip(tip);
         tool->setCursor(Qt::PointingHandCursor);
+        ui::FocusRing::setCornerRadius(tool, 20);
         return tool;
     };
     QToolButton *menu = button(QStringLiteral("menuButton"), Glyph::Menu, QStringLiteral("Menu"));

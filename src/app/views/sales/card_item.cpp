@@ -2,7 +2,9 @@
 
 #include "app/tarvik_pdv.h"
 #include "sales_icons.h"
+#include "ui/focus_ring.h"
 #include "ui/net_image.h"
+#include "ui/overlay_host.h"
 #include "ui/shimmer.h"
 
 #include <QFontMetrics>
@@ -61,6 +63,16 @@ QString fittedName(const QString &name, const QFontMetrics &metrics, int width)
     return first + QLatin1Char('\n') + metrics.elidedText(rest, Qt::ElideRight, width);
 }
 
+// A card is reached with Tab but never keeps the focus, not even after a click of its own: with
+// the focus on it, Space or Enter would add one more, or open its picker again.
+void takeNoFocusOnClick(QAbstractButton *card)
+{
+    card->setFocusPolicy(Qt::TabFocus);
+    ui::FocusRing::setCornerRadius(card, int(cornerRadius));
+    QObject::connect(card, &QAbstractButton::clicked, card,
+                     [card] { ui::OverlayHost::restFocus(card); });
+}
+
 void elevate(QWidget *card)
 {
     auto *shadow = new QGraphicsDropShadowEffect(card);
@@ -82,6 +94,7 @@ CardItem::CardItem(const QString &name, const QString &detail, const QUrl &image
     setFixedHeight(cardHeight);
     setAccessibleName(name);
     elevate(this);
+    takeNoFocusOnClick(this);
 
     m_image->setObjectName(QStringLiteral("cardImage"));
     m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -148,6 +161,7 @@ SearchCard::SearchCard(const QString &what, int width, QWidget *parent)
     setMinimumWidth(qMin(width, minimumSearchWidth));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     elevate(this);
+    takeNoFocusOnClick(this);
 
     auto *icon = new QLabel(this);
     icon->setPixmap(salesPixmap(SalesGlyph::Search, Qt::white, 48));

@@ -2,6 +2,7 @@
 
 #include "sales_icons.h"
 #include "ui/net_image.h"
+#include "ui/overlay_host.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -14,7 +15,8 @@ namespace {
 
 constexpr int photoSize = 34;
 
-// A block the user can tap; it draws nothing of its own.
+// A block the user can tap; it draws nothing of its own. Reached with Tab, it never keeps the
+// focus after its click, so that one more key does not open its picker again.
 class Block : public QAbstractButton
 {
 public:
@@ -22,6 +24,9 @@ public:
         : QAbstractButton(parent)
     {
         setObjectName(name);
+        setFocusPolicy(Qt::TabFocus);
+        connect(this, &QAbstractButton::clicked, this,
+                [this] { ui::OverlayHost::restFocus(this); });
     }
 
 protected:

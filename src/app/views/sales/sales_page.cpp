@@ -84,6 +84,8 @@ SalesPage::SalesPage(QWidget *parent)
 {
     setObjectName(QStringLiteral("SalesPage"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Its quick cards and people blocks act on one key: after a dialog the focus rests here.
+    ui::OverlayHost::setFocusRestsOnPage(this);
     setAutoFillBackground(true);
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(0xFFEEEEEE));
