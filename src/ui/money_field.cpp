@@ -13,11 +13,26 @@ MoneyField::MoneyField(int decimals, QWidget *parent)
     // textEdited, not textChanged: it fires for the user's edits only, and setText below does
     // not fire it again.
     connect(this, &QLineEdit::textEdited, this, &MoneyField::formatEdit);
+    // A text the dialog sets replaces the one that was cut.
+    connect(this, &QLineEdit::textChanged, this, &MoneyField::reportHolding);
 }
 
 MoneyField::~MoneyField()
 {
     delete m_limitNote;
+}
+
+bool MoneyField::holdsTypedAmount() const
+{
+    return !m_shownAfterRefusal || *m_shownAfterRefusal != text();
+}
+
+void MoneyField::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // Back in a field that still shows a cut amount, the operator is told why again.
+    if (!holdsTypedAmount())
+        showLimitNote();
 }
 
 void MoneyField::focusOutEvent(QFocusEvent *event)
@@ -32,9 +47,9 @@ void MoneyField::hideEvent(QHideEvent *event)
     QLineEdit::hideEvent(event);
 }
 
-void MoneyField::formatEdit(const QString &text)
+void MoneyField::formatEdit(const QString &edited)
 {
-    const std::optional<MoneyInputValue> value = m_formatter.formatEditUpdate(text);
+    const std::optional<MoneyInputValue> value = m_formatter.formatEditUpdate(edited);
     if (!value) {
         // Every edit ends in setText, and so does every text a dialog puts in: the undo history
         // holds this one edit, whether a key, a paste or a drop made it. Undoing is an edit of
@@ -44,12 +59,29 @@ void MoneyField::formatEdit(const QString &text)
             undo();
         }
         end(false);
+        m_shownAfterRefusal = text();
+        reportHolding();
         showLimitNote();
         return;
     }
     hideLimitNote();
+    m_shownAfterRefusal.reset();
     setText(value->text);
     setCursorPosition(static_cast<int>(value->caret));
+    reportHolding();
+}
+
+void MoneyField::reportHolding()
+{
+    const bool holding = holdsTypedAmount();
+    if (holding) {
+        m_shownAfterRefusal.reset();
+        hideLimitNote();
+    }
+    if (holding == m_reportedHolding)
+        return;
+    m_reportedHolding = holding;
+    emit holdsTypedAmountChanged(holding);
 }
 
 void MoneyField::showLimitNote()

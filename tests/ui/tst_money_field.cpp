@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -23,6 +24,10 @@ private slots:
     void aRefusedPasteKeepsWhatTheFieldShowed_data();
     void aRefusedPasteKeepsWhatTheFieldShowed();
     void theNoteGoesWithTheNextAcceptedEditOrTheFocus();
+    void aRefusedEditLeavesTheFieldNotHoldingTheTypedAmount_data();
+    void aRefusedEditLeavesTheFieldNotHoldingTheTypedAmount();
+    void aTextTheDialogSetsIsHeldWhole_data();
+    void aTextTheDialogSetsIsHeldWhole();
 };
 
 namespace {
@@ -200,6 +205,103 @@ void MoneyFieldTest::theNoteGoesWithTheNextAcceptedEditOrTheFocus()
     QVERIFY(window.field->limitNote()->isVisible());
     window.below->setFocus();
     QVERIFY(!window.field->limitNote()->isVisible());
+}
+
+void MoneyFieldTest::aRefusedEditLeavesTheFieldNotHoldingTheTypedAmount_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("before"); // typed first
+    QTest::addColumn<QString>("pasted"); // empty: the digits are typed one by one instead
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("twenty digits typed")
+        << 2 << QString() << QString() << u"12345678901234567890"_s << u"1234567890123,45"_s;
+    QTest::newRow("one digit past fifteen typed")
+        << 2 << QString() << QString() << u"9999999999999999"_s << u"9999999999999,99"_s;
+    QTest::newRow("twenty digits pasted into an empty field")
+        << 2 << QString() << u"12345678901234567890"_s << QString() << QString();
+    QTest::newRow("a long paste after an amount typed")
+        << 2 << u"15000"_s << u"R$ 12.345.678.901.234,56"_s << QString() << u"150,00"_s;
+    QTest::newRow("a weight typed past the limit")
+        << 3 << QString() << QString() << u"1234567890123456"_s << u"123456789012,345"_s;
+}
+
+void MoneyFieldTest::aRefusedEditLeavesTheFieldNotHoldingTheTypedAmount()
+{
+    QFETCH(int, decimals);
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    Window window(decimals);
+    QSignalSpy holding(window.field, &ui::MoneyField::holdsTypedAmountChanged);
+    QTest::keyClicks(window.field, before);
+    QVERIFY(window.field->holdsTypedAmount());
+    QVERIFY(holding.isEmpty());
+
+    const auto overflow = [&window, pasted, typed] {
+        if (pasted.isEmpty()) {
+            QTest::keyClicks(window.field, typed);
+            return;
+        }
+        QApplication::clipboard()->setText(pasted);
+        window.field->end(false);
+        QTest::keyClick(window.field, Qt::Key_V, Qt::ControlModifier);
+    };
+    overflow();
+    QCOMPARE(window.field->text(), shown);
+    QVERIFY(!window.field->holdsTypedAmount());
+    QCOMPARE(holding.size(), 1);
+    QCOMPARE(holding.at(0).at(0).toBool(), false);
+
+    // Coming back to the field, the operator is told again why it holds less than was typed.
+    window.below->setFocus();
+    QVERIFY(!window.field->limitNote()->isVisible());
+    QVERIFY(!window.field->holdsTypedAmount());
+    window.field->setFocus();
+    QVERIFY(window.field->limitNote()->isVisible());
+
+    // Refused again, it still does not; the next edit the field takes, made with the note in
+    // view, is what the operator now means.
+    overflow();
+    QCOMPARE(window.field->text(), shown);
+    QVERIFY(!window.field->holdsTypedAmount());
+    QCOMPARE(holding.size(), 1);
+    window.field->selectAll();
+    QTest::keyClick(window.field, Qt::Key_5);
+    QCOMPARE(window.field->text(), u"5"_s);
+    QVERIFY(window.field->holdsTypedAmount());
+    QCOMPARE(holding.size(), 2);
+    QCOMPARE(holding.at(1).at(0).toBool(), true);
+    QVERIFY(!window.field->limitNote()->isVisible());
+}
+
+void MoneyFieldTest::aTextTheDialogSetsIsHeldWhole_data()
+{
+    QTest::addColumn<bool>("setQuietly");
+    QTest::newRow("with the field's signals") << false;
+    QTest::newRow("with the field's signals blocked") << true;
+}
+
+void MoneyFieldTest::aTextTheDialogSetsIsHeldWhole()
+{
+    QFETCH(bool, setQuietly);
+    Window window(2);
+    QTest::keyClicks(window.field, u"98765432109876543210"_s);
+    QVERIFY(!window.field->holdsTypedAmount());
+
+    // The dialog proposes an amount of its own in place of the one that was cut.
+    if (setQuietly) {
+        const QSignalBlocker quiet(window.field);
+        window.field->setText(u"150,00"_s);
+    } else {
+        QSignalSpy holding(window.field, &ui::MoneyField::holdsTypedAmountChanged);
+        window.field->setText(u"150,00"_s);
+        QCOMPARE(holding.size(), 1);
+        QCOMPARE(holding.at(0).at(0).toBool(), true);
+        QVERIFY(!window.field->limitNote()->isVisible());
+    }
+    QVERIFY(window.field->holdsTypedAmount());
 }
 
 QTEST_MAIN(MoneyFieldTest)

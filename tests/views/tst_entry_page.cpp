@@ -11,6 +11,7 @@
 #include "ui/money_field.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -525,34 +526,67 @@ private slots:
                                  ui::Feedback::successMilliseconds + 10'000);
     }
 
-    void digitsBeyondTheLargestAmountAreRefusedAndWhatIsShownIsSent_data()
+    void aCutAmountBooksNothingUntilTheOperatorTypesOneWhole_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("pressed");
-        QTest::newRow("withdrawal") << u"Realizar Sangria"_s << u"Realizar"_s;
-        QTest::newRow("expense") << u"Lançar Despesa"_s << u"Confirmar"_s;
+        QTest::addColumn<QString>("primary");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("withdrawal, typed, Enter")
+            << u"Realizar Sangria"_s << u"sangriaSubmit"_s << false << true;
+        QTest::newRow("withdrawal, pasted, Realizar")
+            << u"Realizar Sangria"_s << u"sangriaSubmit"_s << true << false;
+        QTest::newRow("top-up, typed, Realizar")
+            << u"Realizar Complemento"_s << u"sangriaSubmit"_s << false << false;
+        QTest::newRow("expense, typed, Confirmar")
+            << u"Lançar Despesa"_s << u"costConfirm"_s << false << false;
+        QTest::newRow("expense, pasted, Enter")
+            << u"Lançar Despesa"_s << u"costConfirm"_s << true << true;
     }
 
-    void digitsBeyondTheLargestAmountAreRefusedAndWhatIsShownIsSent()
+    void aCutAmountBooksNothingUntilTheOperatorTypesOneWhole()
     {
         QFETCH(QString, button);
-        QFETCH(QString, pressed);
+        QFETCH(QString, primary);
+        QFETCH(bool, pasted);
+        QFETCH(bool, byEnter);
         testing::UiTestEnvironment env;
-        ui::AlertDialog *dialog = openAmountDialog(env, button);
+        QPointer<ui::AlertDialog> dialog = openAmountDialog(env, button);
         QVERIFY(dialog);
         auto *amount = dialog->findChild<ui::MoneyField *>();
+        auto *primaryButton = dialog->findChild<QPushButton *>(primary);
+        QVERIFY(primaryButton);
+        const auto press = [&] {
+            if (byEnter)
+                QTest::keyClick(amount, Qt::Key_Return);
+            else
+                QTest::mouseClick(primaryButton, Qt::LeftButton);
+        };
 
-        QTest::keyClicks(amount, u"98765432109876543210"_s);
-        QCOMPARE(amount->text(), u"9876543210987,65"_s);
+        if (pasted) {
+            QApplication::clipboard()->setText(u"R$ 98.765.432.109.876.543,21"_s);
+            QTest::keyClick(amount, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(amount, u"98765432109876543210"_s);
+        }
         const auto *note = env.window->findChild<QLabel *>(u"moneyLimitNote"_s);
         QVERIFY(note && note->isVisible());
         QCOMPARE(note->text(), u"Valor máximo: R$\u00A09.999.999.999.999,99"_s);
-        QCOMPARE(env.topDialog(), dialog);
-        QVERIFY(bookings(env.backend).isEmpty());
+        QVERIFY(!primaryButton->isEnabled());
+        press();
+        // Still open over the entries and the position: nothing went to the controller.
+        QCOMPARE(env.topDialog(), dialog.data());
+        QCOMPARE(env.overlays().overlays().size(), 3);
 
-        QTest::mouseClick(action(dialog, pressed), Qt::LeftButton);
+        amount->selectAll();
+        QTest::keyClicks(amount, u"4590"_s);
+        QVERIFY(primaryButton->isEnabled());
+        press();
+        QVERIFY(dialog.isNull() || !dialog->isVisible());
         QTRY_COMPARE(bookings(env.backend).size(), 1);
-        QVERIFY(bookings(env.backend).first().body.contains(R"("amount":9876543210987.65})"));
+        const QJsonObject body =
+            QJsonDocument::fromJson(bookings(env.backend).first().body).object();
+        QCOMPARE(body.value("amount"_L1).toDouble(), 45.9);
     }
 
     void withoutItsStoredCategoryABookingShowsTheErrorAndSendsNothing_data()

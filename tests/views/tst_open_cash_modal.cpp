@@ -11,6 +11,7 @@
 #include "ui/money_field.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -168,26 +169,55 @@ private slots:
         QCOMPARE(screen.flow->openRegisterId(), std::optional<qint64>());
     }
 
-    void digitsBeyondTheLargestAmountAreRefusedAndWhatIsShownIsSent()
+    void aCutAmountOpensNothingUntilTheOperatorTypesOneWhole_data()
     {
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("twenty digits typed, Abrir") << false << false;
+        QTest::newRow("twenty digits typed, Enter") << false << true;
+        QTest::newRow("twenty digits pasted, Abrir") << true << false;
+        QTest::newRow("twenty digits pasted, Enter") << true << true;
+    }
+
+    void aCutAmountOpensNothingUntilTheOperatorTypesOneWhole()
+    {
+        QFETCH(bool, pasted);
+        QFETCH(bool, byEnter);
         testing::UiTestEnvironment env;
         env.backend.on("POST", cashiersPath, FakeBackend::json(201, R"({"content": true})"));
         Screen screen = openScreen(env);
-        OpenCashModal *modal = openedByCheck(env, screen);
+        QPointer<OpenCashModal> modal = openedByCheck(env, screen);
         QVERIFY(modal);
+        ui::MoneyField *field = modal->amountField();
+        QPushButton *open = action(modal, u"Abrir"_s);
+        const auto press = [&] {
+            if (byEnter)
+                QTest::keyClick(field, Qt::Key_Return);
+            else
+                QTest::mouseClick(open, Qt::LeftButton);
+        };
 
-        QTest::keyClicks(modal->amountField(), u"12345678901234567890"_s);
-        QCOMPARE(modal->amountField()->text(), u"1234567890123,45"_s);
+        if (pasted) {
+            QApplication::clipboard()->setText(u"12345678901234567890"_s);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(field, u"12345678901234567890"_s);
+        }
         const auto *note = env.window->findChild<QLabel *>(u"moneyLimitNote"_s);
         QVERIFY(note && note->isVisible());
         QCOMPARE(note->text(), u"Valor máximo: R$\u00A09.999.999.999.999,99"_s);
-        QCOMPARE(env.topDialog(), modal);
-        QVERIFY(openings(env.backend).isEmpty());
+        QVERIFY(!open->isEnabled());
+        press();
+        // Still open, and nothing went to the controller.
+        QCOMPARE(env.topDialog(), modal.data());
 
-        QTest::mouseClick(action(modal, u"Abrir"_s), Qt::LeftButton);
-        QTRY_COMPARE(openings(env.backend).size(), 1);
-        QCOMPARE(openings(env.backend).first().body,
-                 QByteArray(R"({"start_amount":1234567890123.45})"));
+        field->selectAll();
+        QTest::keyClicks(field, u"15025"_s);
+        QVERIFY(open->isEnabled());
+        press();
+        QTRY_COMPARE(env.topDialog() ? env.topDialog()->objectName() : QString(), u"successCard"_s);
+        QCOMPARE(openings(env.backend).size(), 1);
+        QCOMPARE(openings(env.backend).first().body, QByteArray(R"({"start_amount":150.25})"));
     }
 
     void cancelOpensTheSalesListAndSendsNothing()

@@ -12,11 +12,15 @@
 #include "ui/elided_label.h"
 #include "ui/money_field.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -248,6 +252,139 @@ private slots:
         QCOMPARE(SignedInState::cashierID(), std::optional<qint64>(-1));
         QTRY_VERIFY_WITH_TIMEOUT(env.page<HomePage>(), 10'000);
         QCOMPARE(env.page<HomePage>()->selectedIndex(), int(HomePage::salesList));
+    }
+
+    void aCutAmountIsSentByNeitherButtonNorEnter_data()
+    {
+        QTest::addColumn<bool>("closing"); // else the opening amount
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("opening amount, typed, CONFIRMAR") << false << false << false;
+        QTest::newRow("opening amount, pasted, Enter") << false << true << true;
+        QTest::newRow("deposit, typed, Enter") << true << false << true;
+        QTest::newRow("deposit, pasted, Confirmar") << true << true << false;
+    }
+
+    void aCutAmountIsSentByNeitherButtonNorEnter()
+    {
+        QFETCH(bool, closing);
+        QFETCH(bool, pasted);
+        QFETCH(bool, byEnter);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        SignedInState::setCashierID(318);
+        env.backend.on("GET", checkPath, FakeBackend::json(200, checkAnswer()));
+        env.backend.on("DELETE", registerPath, FakeBackend::json(200, "{}"));
+        env.backend.on("PUT", registerPath + u"/318"_s, FakeBackend::json(200, "{}"));
+        PositionModal::open({fixturePosition()}, {check()});
+        ui::MoneyField *field = nullptr;
+        QPushButton *confirm = nullptr;
+        if (closing) {
+            QTest::mouseClick(button(top<PositionModal>(env), u"closeRegisterButton"_s),
+                              Qt::LeftButton);
+            auto *dialog = top<FecharCaixaModal>(env);
+            QVERIFY(dialog);
+            QTRY_VERIFY(dialog->cashierCheck());
+            field = dialog->depositField();
+            confirm = button(dialog, u"closingConfirm"_s);
+        } else {
+            QTest::mouseClick(top<PositionModal>(env)->findChild<QWidget *>(u"openingLine"_s),
+                              Qt::LeftButton);
+            auto *dialog = top<EditModal>(env);
+            QVERIFY(dialog);
+            field = dialog->amountField();
+            confirm = button(dialog, u"editConfirm"_s);
+        }
+        QPointer<ui::AlertDialog> dialog = env.topDialog();
+        QTRY_VERIFY(field->hasFocus());
+        const QString sentPath = closing ? registerPath : registerPath + u"/318"_s;
+        const QByteArray sentMethod = closing ? "DELETE" : "PUT";
+        const auto sent = [&] {
+            return env.backend.requestsTo(sentMethod, sentPath);
+        };
+        const auto press = [&] {
+            if (byEnter)
+                QTest::keyClick(field, Qt::Key_Return);
+            else
+                QTest::mouseClick(confirm, Qt::LeftButton);
+        };
+
+        field->selectAll();
+        if (pasted) {
+            QApplication::clipboard()->setText(u"12345678901234567890"_s);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(field, u"12345678901234567890"_s);
+        }
+        QVERIFY(env.window->findChild<QLabel *>(u"moneyLimitNote"_s)->isVisible());
+        QVERIFY(!confirm->isEnabled());
+        press();
+        QCOMPARE(env.topDialog(), dialog.data());
+
+        field->selectAll();
+        QTest::keyClicks(field, u"17550"_s);
+        QVERIFY(confirm->isEnabled());
+        press();
+        QVERIFY(dialog.isNull() || !dialog->isVisible());
+        QTRY_COMPARE(sent().size(), 1);
+        if (closing)
+            QCOMPARE(sent().first().queryValue(u"deposit"_s), std::optional<QString>(u"175.5"_s));
+        else
+            QCOMPARE(sent().first().body, QByteArray(R"({"start_amount":175.5})"));
+    }
+
+    void theLargestAmountsShowWholeWithThePencilInView()
+    {
+        testing::UiTestEnvironment env;
+        env.window->resize(1366, 768);
+        QTRY_COMPARE(env.window->size(), QSize(1366, 768));
+        const QString largest = u"9999999999999.99"_s;
+        PositionCashier position = fixturePosition();
+        position.outgoing = largest;
+        position.pickup = largest;
+        position.complement = largest;
+        position.total = largest;
+        position.closing = largest;
+        for (QJsonObject &payment : position.payments)
+            payment.insert(u"total"_s, largest);
+        PositionModal::open({position}, {check(largest)});
+        auto *modal = top<PositionModal>(env);
+        QVERIFY(modal);
+        QTRY_VERIFY(modal->isVisible());
+        auto *scroll = modal->findChild<QScrollArea *>(u"positionScroll"_s);
+        const QWidget *viewport = scroll->viewport();
+
+        const QStringList lines{u"openingLine"_s,  u"paymentLine0"_s,   u"paymentLine1"_s,
+                                u"paymentLine2"_s, u"paymentLine3"_s,   u"outgoingLine"_s,
+                                u"pickupLine"_s,   u"complementLine"_s, u"totalLine"_s,
+                                u"closingLine"_s};
+        for (const QString &line : lines) {
+            const auto *amount = modal->findChild<QLabel *>(line + u"Amount"_s);
+            QCOMPARE(amount->text(), reais(u"9.999.999.999.999,99"_s));
+            QVERIFY2(amount->width() >= amount->fontMetrics().horizontalAdvance(amount->text()),
+                     qPrintable(line));
+            const QRect shown(amount->mapTo(viewport, QPoint(0, 0)), amount->size());
+            QVERIFY2(shown.left() >= 0 && shown.right() < viewport->width(), qPrintable(line));
+            // Its name stays whole as well, beside it or above it.
+            const auto *name = modal->findChild<QLabel *>(line + u"Label"_s);
+            QVERIFY2(name->width() >= name->fontMetrics().horizontalAdvance(name->text()),
+                     qPrintable(line));
+        }
+
+        auto *pencil = modal->findChild<QLabel *>(u"openingLineEdit"_s);
+        QVERIFY(pencil);
+        const QRect inViewport(pencil->mapTo(viewport, QPoint(0, 0)), pencil->size());
+        QVERIFY(viewport->rect().contains(inViewport));
+        const QRect inDialog(pencil->mapTo(modal, QPoint(0, 0)), pencil->size());
+        QVERIFY(modal->rect().contains(inDialog));
+        QVERIFY(env.window->rect().contains(
+            QRect(pencil->mapTo(env.window.get(), QPoint(0, 0)), pencil->size())));
+
+        // The pencil still opens the opening amount's dialog, with the amount whole.
+        QTest::mouseClick(pencil, Qt::LeftButton);
+        auto *edit = top<EditModal>(env);
+        QVERIFY(edit);
+        QCOMPARE(edit->amountField()->text(), u"9999999999999,99"_s);
     }
 
     void aFailedClosingOrChangeKeepsTheRegister_data()

@@ -97,6 +97,9 @@ CostModal::CostModal(QWidget *parent)
     confirmButton->setObjectName(QStringLiteral("costConfirm"));
     connect(close, &QPushButton::clicked, this, &CostModal::finished);
     connect(confirmButton, &QPushButton::clicked, this, &CostModal::confirm);
+    setPrimaryAction(confirmButton);
+    connect(m_amount, &ui::MoneyField::holdsTypedAmountChanged, confirmButton,
+            &QPushButton::setEnabled);
     connect(m_category, &QComboBox::currentIndexChanged, this, &CostModal::choose);
 
     fetchCategories();
@@ -153,6 +156,8 @@ void CostModal::choose(int index)
 
 void CostModal::confirm()
 {
+    if (!m_amount->holdsTypedAmount())
+        return;
     // The field takes no more digits than always read, so only an empty field reads as none.
     const std::optional<Money> amount = Money::fromText(m_amount->text());
     if (!amount)

@@ -53,6 +53,9 @@ EditModal::EditModal(double startAmount, qint64 cashierId, QWidget *parent)
     confirmButton->setObjectName(QStringLiteral("editConfirm"));
     connect(close, &QPushButton::clicked, this, &EditModal::finished);
     connect(confirmButton, &QPushButton::clicked, this, &EditModal::confirm);
+    setPrimaryAction(confirmButton);
+    connect(m_amount, &ui::MoneyField::holdsTypedAmountChanged, confirmButton,
+            &QPushButton::setEnabled);
 }
 
 ui::Overlay *EditModal::open(double startAmount, qint64 cashierId)
@@ -65,6 +68,8 @@ ui::Overlay *EditModal::open(double startAmount, qint64 cashierId)
 
 void EditModal::confirm()
 {
+    if (!m_amount->holdsTypedAmount())
+        return;
     const QString typed = m_amount->text();
     m_error->setVisible(typed.isEmpty());
     if (typed.isEmpty())

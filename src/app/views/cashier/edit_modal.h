@@ -16,7 +16,7 @@ class Overlay;
 } // namespace ui
 
 // "Alterar Valor de Abertura": the opening amount of the open register, shown as it is until
-// the operator edits it, and sent again on "CONFIRMAR".
+// the operator edits it, and sent again on "CONFIRMAR" or Enter.
 class EditModal : public ui::AlertDialog
 {
     Q_OBJECT

@@ -67,6 +67,9 @@ FecharCaixaModal::FecharCaixaModal(double amount, QWidget *parent)
     confirmButton->setObjectName(QStringLiteral("closingConfirm"));
     connect(close, &QPushButton::clicked, this, &FecharCaixaModal::finished);
     connect(confirmButton, &QPushButton::clicked, this, &FecharCaixaModal::confirm);
+    setPrimaryAction(confirmButton);
+    connect(m_deposit, &ui::MoneyField::holdsTypedAmountChanged, confirmButton,
+            &QPushButton::setEnabled);
 
     checkCashier();
 }
@@ -95,6 +98,8 @@ QCoro::Task<> FecharCaixaModal::checkCashier()
 
 void FecharCaixaModal::confirm()
 {
+    if (!m_deposit->holdsTypedAmount())
+        return;
     // An empty field is no deposit.
     const double deposit = Money::fromText(m_deposit->text()).value_or(Money()).toNumber();
     // Nothing happens before the check has answered with a register.

@@ -21,7 +21,7 @@ class Overlay;
 } // namespace ui
 
 // "FECHAR CAIXA": closes the open register with the closing amount of its position and the cash
-// the operator takes to the bank.
+// the operator takes to the bank; "Confirmar" or Enter sends it.
 class FecharCaixaModal : public ui::AlertDialog
 {
     Q_OBJECT

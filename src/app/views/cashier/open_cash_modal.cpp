@@ -48,6 +48,9 @@ OpenCashModal::OpenCashModal(CashierController::Answered answered, QWidget *pare
     connect(cancelButton, &QPushButton::clicked, this, &OpenCashModal::cancel);
     connect(openButton, &QPushButton::clicked, this, &OpenCashModal::submit);
     setPrimaryAction(openButton);
+    // A cut amount opens nothing, by the button or by Enter.
+    connect(m_amount, &ui::MoneyField::holdsTypedAmountChanged, openButton,
+            &QPushButton::setEnabled);
 }
 
 ui::Overlay *OpenCashModal::open(CashierController::Answered answered)
@@ -60,6 +63,8 @@ ui::Overlay *OpenCashModal::open(CashierController::Answered answered)
 
 void OpenCashModal::submit()
 {
+    if (!m_amount->holdsTypedAmount())
+        return;
     // The field takes no more digits than always read, so only an empty field reads as none.
     const std::optional<Money> amount = Money::fromText(m_amount->text());
     emit finished();

@@ -14,6 +14,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QList>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -117,15 +119,111 @@ QWidget *divider()
     return line;
 }
 
+// A line's name on the left and its amount on the right, side by side while both fit. At 40 %
+// of a small window the largest amounts do not fit beside their names: the amount then goes
+// under the name, still on the right, and shows whole.
+class NameAndAmountLayout : public QLayout
+{
+public:
+    NameAndAmountLayout(QWidget *line, QWidget *name, QWidget *amount)
+        : QLayout(line)
+    {
+        setContentsMargins(12, 10, 12, 10);
+        addWidget(name);
+        addWidget(amount);
+    }
+
+    ~NameAndAmountLayout() override
+    {
+        while (QLayoutItem *item = takeAt(0))
+            delete item;
+    }
+
+    void addItem(QLayoutItem *item) override { m_items.append(item); }
+    int count() const override { return static_cast<int>(m_items.size()); }
+    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem *takeAt(int index) override
+    {
+        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    }
+
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), true); }
+
+    QSize sizeHint() const override
+    {
+        const QSize name = m_items.at(0)->sizeHint();
+        const QSize amount = m_items.at(1)->sizeHint();
+        return QSize(name.width() + besideGap + amount.width(),
+                     std::max(name.height(), amount.height())) +
+               margins();
+    }
+
+    QSize minimumSize() const override
+    {
+        const QSize name = m_items.at(0)->minimumSize();
+        const QSize amount = m_items.at(1)->sizeHint();
+        return QSize(std::max(name.width(), amount.width()),
+                     std::max(name.height(), amount.height())) +
+               margins();
+    }
+
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        arrange(rect, false);
+    }
+
+private:
+    static constexpr int besideGap = 8;
+    static constexpr int underGap = 2;
+
+    QSize margins() const
+    {
+        const QMargins around = contentsMargins();
+        return QSize(around.left() + around.right(), around.top() + around.bottom());
+    }
+
+    // Places the name and the amount in rect, or only measures when measureOnly; gives the
+    // height they take with the margins.
+    int arrange(const QRect &rect, bool measureOnly) const
+    {
+        const QRect area = rect.marginsRemoved(contentsMargins());
+        QLayoutItem *name = m_items.at(0);
+        QLayoutItem *amount = m_items.at(1);
+        const QSize nameSize(std::min(name->sizeHint().width(), area.width()),
+                             name->sizeHint().height());
+        const QSize amountSize = amount->sizeHint();
+        const bool beside = nameSize.width() + besideGap + amountSize.width() <= area.width();
+        const int height = beside ? std::max(nameSize.height(), amountSize.height())
+                                  : nameSize.height() + underGap + amountSize.height();
+        if (!measureOnly) {
+            const int amountTop = beside ? area.top() + (height - amountSize.height()) / 2
+                                         : area.top() + nameSize.height() + underGap;
+            const int nameTop = beside ? area.top() + (height - nameSize.height()) / 2 : area.top();
+            name->setGeometry(QRect(QPoint(area.left(), nameTop), nameSize));
+            amount->setGeometry(
+                QRect(QPoint(area.right() + 1 - amountSize.width(), amountTop), amountSize));
+        }
+        const QMargins around = contentsMargins();
+        return height + around.top() + around.bottom();
+    }
+
+    QList<QLayoutItem *> m_items;
+};
+
 void fillLine(QWidget *line, QLabel *label, QLabel *amount, QWidget *trailing = nullptr)
 {
-    auto *row = new QHBoxLayout(line);
-    row->setContentsMargins(12, 10, 12, 10);
-    row->addWidget(label);
-    row->addStretch(1);
-    row->addWidget(amount);
-    if (trailing)
+    QWidget *right = amount;
+    if (trailing) {
+        right = new QWidget;
+        auto *row = new QHBoxLayout(right);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(amount);
         row->addWidget(trailing);
+    }
+    new NameAndAmountLayout(line, label, right);
 }
 
 QWidget *amountLine(const QString &label, const QString &amount, const QString &name,
@@ -187,9 +285,11 @@ ui::Overlay *PositionModal::open(QList<PositionCashier> positionCheck,
     auto *scroll = modal->findChild<QScrollArea *>(QStringLiteral("positionScroll"));
     if (const QWidget *page = ui::Navigator::main()->current()) {
         const QWidget *window = page->window();
-        scroll->setFixedWidth(window->width() * 2 / 5);
+        const int width = window->width() * 2 / 5;
+        scroll->setFixedWidth(width);
+        // At that width a line may put its amount under its name, and be taller for it.
         scroll->setFixedHeight(
-            std::min(scroll->widget()->sizeHint().height(), window->height() * 2 / 3));
+            std::min(scroll->widget()->heightForWidth(width), window->height() * 2 / 3));
     }
     ui::Overlay *overlay = ui::OverlayHost::main()->show(modal);
     connect(modal, &PositionModal::finished, overlay, &ui::Overlay::dismiss);
@@ -209,6 +309,7 @@ QWidget *PositionModal::lines() const
     opening->setObjectName(QStringLiteral("openingLine"));
     opening->setStyleSheet(QStringLiteral("QFrame#openingLine { background: #eeeeee; }"));
     auto *edit = new QLabel;
+    edit->setObjectName(QStringLiteral("openingLineEdit"));
     edit->setPixmap(pencil(QColor(0x49, 0x45, 0x4f), 24));
     fillLine(opening,
              text(QStringLiteral("Valor de abertura:"), 25, QString(), false,

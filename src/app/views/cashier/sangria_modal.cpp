@@ -44,6 +44,9 @@ SangriaModal::SangriaModal(qint64 categoryId, const QString &kindWord, QWidget *
     close->setStyleSheet(QStringLiteral("QPushButton { color: #999999; }"));
     connect(submitButton, &QPushButton::clicked, this, &SangriaModal::submit);
     setPrimaryAction(submitButton);
+    // Enter runs "Realizar" only while it is enabled: a cut amount books nothing either way.
+    connect(m_amount, &ui::MoneyField::holdsTypedAmountChanged, submitButton,
+            &QPushButton::setEnabled);
     connect(close, &QPushButton::clicked, this, &SangriaModal::finished);
 }
 
@@ -57,6 +60,8 @@ ui::Overlay *SangriaModal::open(qint64 categoryId, const QString &kindWord)
 
 void SangriaModal::submit()
 {
+    if (!m_amount->holdsTypedAmount())
+        return;
     // The field takes no more digits than always read, so only an empty field reads as none.
     const std::optional<Money> amount = Money::fromText(m_amount->text());
     if (!amount)

@@ -74,6 +74,8 @@ DiscountDialog::DiscountDialog(DiscountCallback onDiscount, RecalculationCallbac
     connect(m_discount, &QLineEdit::textChanged, this, &DiscountDialog::updateDiscountValidity);
     connect(m_discount, &QLineEdit::selectionChanged, this,
             &DiscountDialog::updateDiscountValidity);
+    connect(m_discount, &ui::MoneyField::holdsTypedAmountChanged, this,
+            &DiscountDialog::updateDiscountValidity);
     QTimer::singleShot(0, m_discount, &QLineEdit::selectAll);
 }
 
@@ -90,11 +92,15 @@ ui::Overlay *DiscountDialog::open(DiscountCallback onDiscount, RecalculationCall
 
 void DiscountDialog::updateDiscountValidity()
 {
-    m_apply->setEnabled(DiscountRule::isValid(m_discount->text(), m_maximum));
+    // A cut amount is no discount the operator gave, even one within the maximum.
+    m_apply->setEnabled(m_discount->holdsTypedAmount() &&
+                        DiscountRule::isValid(m_discount->text(), m_maximum));
 }
 
 void DiscountDialog::apply()
 {
+    if (!m_discount->holdsTypedAmount())
+        return;
     const Money discount = DiscountRule::read(m_discount->text());
     if (m_onDiscount)
         m_onDiscount(discount);

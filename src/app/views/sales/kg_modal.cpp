@@ -59,6 +59,9 @@ public:
 
     void confirm()
     {
+        // A cut weight adds nothing, and the message is not shown: the field's note says why.
+        if (!field->holdsTypedAmount())
+            return;
         if (!validate())
             return;
         // The formatter leaves digits and one comma at most, so a text that is not empty reads.
@@ -113,6 +116,8 @@ kGModal::kGModal(double startingValue, Quantity initialQuantity, Callback onConf
     connect(close, &QPushButton::clicked, this, &kGModal::finished);
     connect(confirm, &QPushButton::clicked, this, [this] { m_state->confirm(); });
     setPrimaryAction(confirm);
+    connect(m_state->field, &ui::MoneyField::holdsTypedAmountChanged, confirm,
+            &QPushButton::setEnabled);
 
     // After the first frame, so the first key typed replaces the proposed weight.
     QTimer::singleShot(0, m_state->field, &QLineEdit::selectAll);
