@@ -1,8 +1,12 @@
 #include "app/views/cashier/entry_page.h"
 #include "app/views/cashier/open_register_flow.h"
+#include "app/views/customers/customer_show.h"
 #include "app/views/customers/modal_sales_type.h"
 #include "app/views/home_page/home_page.h"
+#include "app/views/login_page/login_page.h"
 #include "app/views/materials/mymaterials.h"
+#include "app/views/products/products.h"
+#include "app/views/products/products_list_view.h"
 #include "app/views/sales/card_item.h"
 #include "app/views/sales/cart_table.h"
 #include "app/views/sales/credit_dialog.h"
@@ -10,13 +14,20 @@
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
 #include "app/views/sales/sales_show.h"
+#include "app/views/schedule/appointment_details.h"
+#include "app/views/schedule/appointment_new.h"
+#include "app/views/set_company/company_selection_dialog.h"
+#include "app/widgets/velmiran_submit_button.h"
+#include "app/widgets/velmiran_text_form_field.h"
 #include "services/storage/signed_in_state.h"
+#include "support/sign_in_answers.h"
 #include "support/signed_in_store.h"
 #include "support/ui_test_environment.h"
 #include "ui/money_field.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,10 +35,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 using namespace pdv;
@@ -51,6 +64,13 @@ const QString entriesPath = u"/cms/v1/cashiers/318/entries"_s;
 const QString entryPostPath = u"/cms/v1/entries"_s;
 const QString salesListPath = u"/cms/v1/sales/list"_s;
 const QString cancelPath = u"/cms/v1/pos/9041"_s;
+const QString postedSalePath = u"/cms/v1/sales/4822"_s;
+const QString changeUnitPath = u"/cms/v1/users/change_company"_s;
+const QString appointmentsPath = u"/appointments"_s;
+const QString shownAppointmentPath = u"/appointments/1204"_s;
+const QString adjustPath = u"/cms/v1/adjusts/2101"_s;
+const QString statesPath = u"/cms/v1/states/list"_s;
+const QString newContactPath = u"/cms/v1/contacts"_s;
 
 QByteArray compact(const QJsonObject &object)
 {
@@ -91,10 +111,15 @@ const QJsonArray services{
     service(33, u"Manicure & Pedicure com Esmaltação em Gel"_s, u"95.00"_s),
 };
 
+QJsonObject user(qint64 id, const QString &name)
+{
+    return {{u"id"_s, id}, {u"name"_s, name}, {u"profile"_s, u"PROFESSIONAL"_s}};
+}
+
 const QJsonArray users{
-    QJsonObject{{u"id"_s, 41}, {u"name"_s, u"Conceição Aparecida Gonçalves"_s}},
-    QJsonObject{{u"id"_s, 44}, {u"name"_s, u"João Vitor Magalhães Araújo"_s}},
-    QJsonObject{{u"id"_s, 47}, {u"name"_s, u"Lúcia Helena Damasceno Brandão"_s}},
+    user(41, u"Conceição Aparecida Gonçalves"_s),
+    user(44, u"João Vitor Magalhães Araújo"_s),
+    user(47, u"Lúcia Helena Damasceno Brandão"_s),
 };
 
 const QJsonArray contacts{
@@ -123,6 +148,21 @@ QJsonObject saleOfTheList()
                                                      {u"item_name"_s, services.at(0)[u"name"_s]},
                                                      {u"qty"_s, u"1.0"_s},
                                                      {u"price"_s, u"1480.00"_s}}}}};
+}
+
+// Appointment 1204, late: João serves the first service to Maria.
+QJsonObject shownAppointment()
+{
+    return {{u"id"_s, 1204},
+            {u"customer_id"_s, 905},
+            {u"customer_name"_s, contacts.at(0)[u"short_name"_s]},
+            {u"professional_id"_s, 44},
+            {u"service_id"_s, 31},
+            {u"created_by_id"_s, 41},
+            {u"status"_s, u"SCHEDULED"_s},
+            {u"started_at"_s, u"2024-05-02T13:00:00.000Z"_s},
+            {u"ended_at"_s, u"2024-05-02T14:00:00.000Z"_s},
+            {u"created_at"_s, u"2024-04-30T23:15:00.000Z"_s}};
 }
 
 // The signed-in client against a backend that answers every screen these dialogs are opened
@@ -166,6 +206,17 @@ struct Shop
         backend.on("GET", u"/cms/v1/sales/9041"_s,
                    FakeBackend::json(200, content(saleOfTheList())));
         backend.on("DELETE", cancelPath, FakeBackend::json(200, content(QJsonObject())));
+        backend.on("GET", postedSalePath, FakeBackend::json(200, content(saleOfTheList())));
+        backend.on("GET", appointmentsPath,
+                   FakeBackend::json(200, compact(QJsonObject{{u"appointments"_s,
+                                                               QJsonArray{shownAppointment()}}})));
+        backend.on("POST", appointmentsPath,
+                   FakeBackend::json(201, compact(QJsonObject{{u"appointment"_s, QJsonObject()}})));
+        backend.on("PUT", shownAppointmentPath,
+                   FakeBackend::json(200, compact(QJsonObject{{u"appointment"_s, QJsonObject()}})));
+        backend.on("POST", adjustPath, FakeBackend::json(201, "{}"));
+        backend.on("GET", statesPath, FakeBackend::json(200, content(QJsonArray())));
+        backend.on("POST", newContactPath, FakeBackend::json(201, content(QJsonObject())));
         SignedInState::setCashierID(318);
     }
 
@@ -201,6 +252,8 @@ struct Shop
     testing::UiTestEnvironment env;
     QPointer<SalesPage> page;
     QPointer<SalesModal> payment;
+    // The dialog that opened the one under test, when it was one.
+    QPointer<ui::AlertDialog> opener;
 };
 
 QWidget *focused()
@@ -253,8 +306,8 @@ CardItem *quickCard(const SalesPage *page, const QString &name)
     return nullptr;
 }
 
-// The new-sale screen with one row of 1.480,00 in its cart.
-SalesPage *pageWithARow(Shop &shop)
+// The new-sale screen with one row of 1.480,00 in its cart, whose courtesy item is courtesy.
+SalesPage *pageWithARow(Shop &shop, qint64 courtesy = 0)
 {
     SalesPage *page = shop.salesPage();
     if (!page)
@@ -265,6 +318,7 @@ SalesPage *pageWithARow(Shop &shop)
     escova.amount = Money::fromCentavos(148000);
     escova.itemId = 31;
     escova.itemType = ItemType::Service;
+    escova.courtesy = courtesy;
     SalesPage::addRow(escova);
     return page;
 }
@@ -555,6 +609,185 @@ QList<std::pair<const char *, DialogCase>> dialogCases()
     };
     customerPicker.block = noneCurrent(u"Mari"_s, 2);
 
+    // A card whose primary action is always enabled: nothing to fill in before Enter.
+    const Fill asOpened = [](Shop &, ui::AlertDialog *) {
+    };
+    const auto rowButton = [](Shop &shop, const QString &action) -> ui::AlertDialog * {
+        auto *table = child<CartTable>(shop.page, u"cartTable"_s);
+        QWidget *cell = table ? table->cellWidget(0, 6) : nullptr;
+        auto *button = child<QToolButton>(cell, action);
+        if (!button)
+            return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return shop.top();
+    };
+
+    DialogCase removal;
+    removal.open = [rowButton](Shop &shop) {
+        return pageWithARow(shop) ? rowButton(shop, u"remove"_s) : nullptr;
+    };
+    removal.fill = asOpened;
+    removal.ran = [](Shop &shop) {
+        return shop.page && shop.page->cart().isEmpty();
+    };
+
+    DialogCase courtesy;
+    courtesy.open = [rowButton](Shop &shop) {
+        return pageWithARow(shop, 55) ? rowButton(shop, u"courtesy"_s) : nullptr;
+    };
+    courtesy.firstField = u"courtesyReason"_s;
+    courtesy.fill = typing(u"Aniversário da cliente — 10 anos de casa"_s);
+    courtesy.ran = [](Shop &shop) {
+        return shop.page && shop.page->cart().row(0).isCourtesy();
+    };
+    // No reason: "Por Conta Própria" is drawn disabled, and Enter brings no "Atenção" either.
+    courtesy.block = asOpened;
+
+    DialogCase saleDone;
+    saleDone.open = [](Shop &shop) -> ui::AlertDialog * {
+        Company unit;
+        unit.id = 12;
+        unit.autoIssue = false;
+        SignedInState::setCompany(unit);
+        SalesModal *paying = openPayment(shop);
+        if (!paying)
+            return nullptr;
+        QTest::mouseClick(paying->methodButton(u"Dinheiro"_s), Qt::LeftButton);
+        QTest::mouseClick(paying->finishButton(), Qt::LeftButton);
+        if (!QTest::qWaitFor(
+                [&] { return shop.top() && shop.top()->objectName() == u"successCard"_s; }))
+            return nullptr;
+        return shop.top();
+    };
+    saleDone.fill = asOpened;
+    // "NOVA VENDA": the new-sale screen at once, with nothing issued or printed.
+    saleDone.ran = [](Shop &shop) {
+        return shop.env.page<HomePage>() && !shop.sent("GET", postedSalePath);
+    };
+    saleDone.escapeCloses = false;
+
+    DialogCase unitChoice;
+    unitChoice.open = [](Shop &shop) -> ui::AlertDialog * {
+        testing::serveSignIn(shop.env.backend, 2);
+        auto *login = shop.env.page<LoginPage>();
+        if (!login)
+            return nullptr;
+        QTest::keyClicks(login->emailField(), u"conceicao.goncalves@salao.com.br"_s);
+        QTest::keyClicks(login->passwordField(), u"Camomila&Aloe300"_s);
+        QTest::mouseClick(login->submitButton(), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return qobject_cast<CompanySelectionDialog *>(shop.top()); }))
+            return nullptr;
+        return shop.top();
+    };
+    // Enter picks the unit the keyboard is on, and there is none until Tab or an arrow reaches
+    // one: an Enter held down from the sign-in chooses nothing.
+    unitChoice.fill = [](Shop &shop, ui::AlertDialog *) {
+        type(shop, Qt::Key_Down);
+    };
+    unitChoice.ran = sentTo("POST", changeUnitPath);
+    unitChoice.block = asOpened;
+
+    const auto openAppointment = [](Shop &shop) -> ui::AlertDialog * {
+        shop.env.navigator().replaceAll(new QWidget);
+        AppointmentNew::open(WallClock{QDate(2024, 5, 2), QTime(14, 0)});
+        auto *form = qobject_cast<AppointmentNew *>(shop.top());
+        auto *professional = child<QComboBox>(form, u"appointmentProfessional"_s);
+        auto *service = child<QComboBox>(form, u"appointmentService"_s);
+        if (!QTest::qWaitFor([&] { return professional->count() > 1 && service->count() > 1; }))
+            return nullptr;
+        return form;
+    };
+    DialogCase appointment;
+    appointment.open = openAppointment;
+    // The professional and the service chosen from the keyboard, which stays on the service.
+    appointment.fill = [](Shop &, ui::AlertDialog *form) {
+        for (const QString &name : {u"appointmentProfessional"_s, u"appointmentService"_s}) {
+            auto *choice = child<QComboBox>(form, name);
+            choice->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(choice, Qt::Key_Down);
+        }
+    };
+    appointment.ran = sentTo("POST", appointmentsPath);
+    // Neither chosen: Enter shows what is missing and sends nothing.
+    appointment.block = asOpened;
+
+    DialogCase timePicker;
+    timePicker.open = [openAppointment](Shop &shop) -> ui::AlertDialog * {
+        shop.opener = openAppointment(shop);
+        if (!shop.opener)
+            return nullptr;
+        QTest::mouseClick(child(shop.opener, u"appointmentTime"_s), Qt::LeftButton);
+        return shop.top();
+    };
+    timePicker.firstField = u"appointmentTimeEdit"_s;
+    timePicker.fill = [](Shop &shop, ui::AlertDialog *) {
+        type(shop, Qt::Key_Up);
+    };
+    timePicker.ran = [](Shop &shop) {
+        const auto *time = child<QPushButton>(shop.opener, u"appointmentTime"_s);
+        return time && time->text() != u"14:00"_s;
+    };
+
+    DialogCase appointmentCancel;
+    appointmentCancel.open = [](Shop &shop) -> ui::AlertDialog * {
+        shop.env.navigator().replaceAll(new QWidget);
+        AppointmentDetails::open(1204);
+        shop.opener = shop.top();
+        QPointer<ui::AlertDialog> details = shop.opener;
+        if (!details || !QTest::qWaitFor([&] { return testing::action(details, u"EXCLUIR"_s); }))
+            return nullptr;
+        QTest::mouseClick(testing::action(details, u"EXCLUIR"_s), Qt::LeftButton);
+        return shop.top() != details ? shop.top() : nullptr;
+    };
+    appointmentCancel.fill = asOpened;
+    appointmentCancel.ran = sentTo("PUT", shownAppointmentPath);
+
+    DialogCase adjustment;
+    adjustment.open = [](Shop &shop) -> ui::AlertDialog * {
+        shop.env.navigator().replaceAll(new HomePage(HomePage::products));
+        auto *home = shop.env.page<HomePage>();
+        auto *page = home ? qobject_cast<Products *>(home->body()) : nullptr;
+        if (!page)
+            return nullptr;
+        QTableWidget *table = page->listView()->table();
+        const auto adjust = [table] {
+            QWidget *cell = table->cellWidget(0, ProductsListView::adjustColumn);
+            auto *button = child<QPushButton>(cell, u"adjustButton"_s);
+            return button && button->isVisible() ? button : nullptr;
+        };
+        if (!QTest::qWaitFor([&] { return page->allProducts().size() == products.size(); }) ||
+            !QTest::qWaitFor(adjust))
+            return nullptr;
+        QTest::mouseClick(adjust(), Qt::LeftButton);
+        return shop.top();
+    };
+    adjustment.firstField = u"fitQuantity"_s;
+    adjustment.fill = filling(
+        {{u"fitQuantity"_s, u"3"_s}, {u"fitReason"_s, u"Conferência & avaria no transporte"_s}});
+    adjustment.ran = sentTo("POST", adjustPath);
+    // Empty: Enter tells what is missing and sends nothing.
+    adjustment.block = asOpened;
+
+    DialogCase customer;
+    customer.open = [](Shop &shop) -> ui::AlertDialog * {
+        shop.env.navigator().replaceAll(new HomePage(HomePage::customers));
+        auto *home = shop.env.page<HomePage>();
+        auto *list = home ? qobject_cast<CustomerShow *>(home->body()) : nullptr;
+        if (!list)
+            return nullptr;
+        QTest::mouseClick(child<QPushButton>(list, u"customerNew"_s), Qt::LeftButton);
+        return shop.top();
+    };
+    customer.firstField = u"customerName"_s;
+    customer.fill = filling({{u"customerName"_s, u"Mariângela Conceição D'Ávila"_s},
+                             {u"customerCpf"_s, u"52998224725"_s},
+                             {u"customerEmail"_s, u"mariangela.davila@email.com.br"_s},
+                             {u"customerPhone"_s, u"11987654321"_s},
+                             {u"customerNumber"_s, u"1578"_s}});
+    customer.ran = sentTo("POST", newContactPath);
+    // Empty: Enter tells what is missing and sends nothing.
+    customer.block = asOpened;
+
     return {
         {"Balança", weight},
         {"Desconto", discount},
@@ -570,7 +803,25 @@ QList<std::pair<const char *, DialogCase>> dialogCases()
         {"service picker", servicePicker},
         {"professional picker", professionalPicker},
         {"customer picker", customerPicker},
+        {"Remover Item", removal},
+        {"Aplicar Cortesia", courtesy},
+        {"Venda concluída com sucesso!", saleDone},
+        {"SELECIONA A EMPRESA", unitChoice},
+        {"Novo Agendamento", appointment},
+        {"Selecionar horário", timePicker},
+        {"Deseja excluir o agendamento?", appointmentCancel},
+        {"Novo Ajuste", adjustment},
+        {"NOVO CLIENTE", customer},
     };
+}
+
+DialogCase caseNamed(const QByteArray &name)
+{
+    for (const auto &[caseName, dialogCase] : dialogCases()) {
+        if (name == caseName)
+            return dialogCase;
+    }
+    qFatal("No dialog case %s", name.constData());
 }
 
 // Opens the dialog and lets it show its first frame, as the operator sees it before typing.
@@ -730,6 +981,33 @@ private slots:
         QVERIFY(!shop.sent("POST", salePostPath));
         type(shop, Qt::Key_Return);
         QTRY_VERIFY(shop.sent("POST", salePostPath));
+    }
+
+    // Enter in "CEP" looks the postal code up, as "Buscar CEP" does, in a form ready to be sent:
+    // the form stays open and sends nothing.
+    void enterInThePostalCodeLooksItUpAndSendsNothing()
+    {
+        Shop shop;
+        qputenv("PDV_CEP_URL", shop.env.backend.url().toString().toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("PDV_CEP_URL"); });
+        const QByteArray avenidaPaulista =
+            R"({"logradouro": "Avenida Paulista", "bairro": "Bela Vista", "uf": "SP",)"
+            R"( "localidade": "São Paulo"})";
+        for (const QString &path : {u"/ws/01310-100/json/"_s, u"/ws/01310100/json/"_s})
+            shop.env.backend.on("GET", path, FakeBackend::json(200, avenidaPaulista));
+        const DialogCase customer = caseNamed("NOVO CLIENTE");
+        const QPointer<ui::AlertDialog> form = openFilled(shop, customer, customer.fill);
+        QVERIFY(form);
+        QTest::mouseClick(child(form, u"customerCep"_s), Qt::LeftButton);
+        typeText(u"01310100"_s);
+
+        type(shop, Qt::Key_Return);
+        QVERIFY(!closed(form));
+        QTRY_VERIFY(
+            std::any_of(shop.env.backend.requests().cbegin(), shop.env.backend.requests().cend(),
+                        [](const auto &request) { return request.path.startsWith(u"/ws/"_s); }));
+        QVERIFY(!customer.ran(shop));
+        QCOMPARE(shop.top(), form.data());
     }
 
     void downDownEnterChoosesTheSecondResult_data()

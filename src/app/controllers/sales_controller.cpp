@@ -7,6 +7,7 @@
 #include "services/fiscal/cupom/cupom_service.h"
 #include "services/fiscal/xml/parker_json.h"
 #include "services/storage/signed_in_state.h"
+#include "ui/alert_dialog.h"
 #include "ui/feedback.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
@@ -170,8 +171,11 @@ void SalesController::showSuccess()
         connect(buttons->findChild<QPushButton *>(QStringLiteral("printButton")),
                 &QPushButton::clicked, card,
                 [closeThen] { closeThen(&SalesController::printCupom); });
-        connect(buttons->findChild<QPushButton *>(QStringLiteral("newSaleButton")),
-                &QPushButton::clicked, card, openNewSale);
+        auto *newSaleButton = buttons->findChild<QPushButton *>(QStringLiteral("newSaleButton"));
+        connect(newSaleButton, &QPushButton::clicked, card, openNewSale);
+        // Enter ends the sale's flow as the card's main button does; issuing or printing is
+        // asked for with a click or Tab, never by a reflex Enter after the payment.
+        qobject_cast<ui::AlertDialog *>(card->card())->setPrimaryAction(newSaleButton);
         return;
     }
     if (autoIssue == true)

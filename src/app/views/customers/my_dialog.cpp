@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonValue>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -75,6 +76,21 @@ QComboBox *choice(const QString &hint, const QString &name)
     return box;
 }
 
+// Enter on the postal code looks it up, as "Buscar CEP" does; the form is not sent with it.
+class CepField : public ui::MaskedField
+{
+public:
+    using ui::MaskedField::MaskedField;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        ui::MaskedField::keyPressEvent(event);
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            event->accept();
+    }
+};
+
 QString textOf(const QJsonObject &answer, QLatin1StringView key)
 {
     const QJsonValue value = answer.value(key);
@@ -99,8 +115,8 @@ MyDialog::MyDialog(std::optional<Customer> customer, QWidget *parent)
           prepared(new QLineEdit, QStringLiteral("Email"), QStringLiteral("customerEmail")))
     , m_phoneController(prepared(new ui::MaskedField(phoneMask), QStringLiteral("Telefone"),
                                  QStringLiteral("customerPhone")))
-    , m_cepController(prepared(new ui::MaskedField(cepMask), QStringLiteral("CEP"),
-                               QStringLiteral("customerCep")))
+    , m_cepController(
+          prepared(new CepField(cepMask), QStringLiteral("CEP"), QStringLiteral("customerCep")))
     , m_addressController(
           prepared(new QLineEdit, QStringLiteral("Endereço"), QStringLiteral("customerAddress")))
     , m_numberController(
@@ -166,6 +182,7 @@ MyDialog::MyDialog(std::optional<Customer> customer, QWidget *parent)
 
     connect(close, &QPushButton::clicked, this, &MyDialog::finished);
     connect(sendButton, &QPushButton::clicked, this, &MyDialog::send);
+    setPrimaryAction(sendButton);
     connect(search, &QPushButton::clicked, this, [this] { searchCep(); });
     connect(m_cepController, &QLineEdit::returnPressed, this, [this] { searchCep(); });
     connect(m_stateChoice, &QComboBox::activated, this, &MyDialog::chooseState);

@@ -104,6 +104,10 @@ void CourtesyDialog::showReasonState()
 {
     m_own->setStyleSheet(buttonStyle(!m_motivo.isEmpty()));
     m_customer->setStyleSheet(buttonStyle(!m_motivo.isEmpty() && m_customerCovers));
+    // Enter gives the courtesy at the house's expense, the one a cashier gives every day, once
+    // it is drawn as enabled: with no reason yet it does nothing, and the alert that a press
+    // brings is left to the button itself.
+    setPrimaryAction(m_motivo.isEmpty() ? nullptr : m_own);
 }
 
 void CourtesyDialog::showMotivoEmptyAlert(int kind)

@@ -103,6 +103,7 @@ ui::Overlay *showRemoveItem(const QString &itemName, int width, std::function<vo
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     static_cast<QVBoxLayout *>(dialog->content()->layout())->addLayout(buttons);
+    dialog->setPrimaryAction(ok);
 
     ui::Overlay *overlay = ui::OverlayHost::main()->show(dialog);
     const QPointer<ui::Overlay> shown(overlay);

@@ -110,7 +110,8 @@ const QString fieldStyle =
     u"QLineEdit:disabled { color: #49454f; background: #f4f4f4; border-color: #c4c4c4; }"
     u"QPushButton:hover { border-color: #00374b; }"_s;
 
-// A picker's card: the picker and "CANCELAR" / "OK". A dismissal changes nothing.
+// A picker's card: the picker and "CANCELAR" / "OK", which Enter presses. A dismissal changes
+// nothing.
 struct PickerCard
 {
     ui::AlertDialog *card;
@@ -127,6 +128,7 @@ PickerCard pickerCard(const QString &title, const QString &objectName, QWidget *
     cancel->setObjectName(u"pickerCancel"_s);
     QPushButton *ok = card->addAction(u"OK"_s);
     ok->setObjectName(u"pickerOk"_s);
+    card->setPrimaryAction(ok);
     return PickerCard{card, ok};
 }
 
@@ -406,6 +408,7 @@ AppointmentNew::AppointmentNew(WallClock date, std::optional<AppoitmentModel> ap
 
     connect(cancel, &QPushButton::clicked, this, &AppointmentNew::finished);
     connect(submitButton, &QPushButton::clicked, this, &AppointmentNew::submit);
+    setPrimaryAction(submitButton);
     connect(search, &QPushButton::clicked, this, [self] {
         ModalSalesType::open([self](std::optional<qint64> id, const QString &name) {
             if (self)

@@ -4,6 +4,7 @@
 #include "ui/flow_layout.h"
 #include "ui/overlay_host.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -72,17 +73,31 @@ CompanySelectionDialog::CompanySelectionDialog(QList<Company> units, QWidget *pa
 
     auto *content = new QWidget;
     auto *flow = new ui::FlowLayout(content, unitGap);
-    QList<QPushButton *> buttons;
     for (const Company &unit : units) {
         QPushButton *button = unitButton(unit);
         connect(button, &QPushButton::clicked, this, [this, unit] { choose(unit); });
         flow->addWidget(button);
-        buttons.append(button);
+        m_buttons.append(button);
     }
-    const int height = unitButtonHeightFor(buttons);
-    for (QPushButton *button : buttons)
+    const int height = unitButtonHeightFor(m_buttons);
+    for (QPushButton *button : std::as_const(m_buttons))
         button->setFixedHeight(height);
     setContent(content);
+}
+
+void CompanySelectionDialog::keyPressEvent(QKeyEvent *event)
+{
+    // A unit's button walks on to the next one with an arrow itself; from the card, which has
+    // the focus as the dialog opens, an arrow reaches the first unit, or the last going back.
+    const bool forward = event->key() == Qt::Key_Down || event->key() == Qt::Key_Right;
+    const bool backward = event->key() == Qt::Key_Up || event->key() == Qt::Key_Left;
+    if ((forward || backward) && !m_buttons.isEmpty()) {
+        QPushButton *reached = forward ? m_buttons.constFirst() : m_buttons.constLast();
+        reached->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    }
+    // Enter on a unit's button presses it; on the card, with no unit reached, it does nothing.
+    ui::AlertDialog::keyPressEvent(event);
 }
 
 void CompanySelectionDialog::choose(const Company &unit)

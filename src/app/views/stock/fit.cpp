@@ -177,6 +177,7 @@ Fit::Fit(qint64 itemId, QString itemType, std::function<void()> onSaved, QWidget
     connect(m_exit, &QPushButton::clicked, this, [this] { choose(false); });
     connect(cancel, &QPushButton::clicked, this, &Fit::finished);
     connect(saveButton, &QPushButton::clicked, this, &Fit::save);
+    setPrimaryAction(saveButton);
     choose(true);
 }
 
