@@ -487,19 +487,43 @@ int CalendarView::firstVisibleY() const
     return m_scroll->verticalScrollBar()->value();
 }
 
+void CalendarView::setOpeningHour(int hour)
+{
+    m_openingHour = hour;
+    openAtFirstEntry();
+}
+
+void CalendarView::openAtFirstEntry()
+{
+    if (!m_openingHour || m_layout == Layout::Month)
+        return;
+    const QList<QDate> days = visibleDates();
+    std::optional<QTime> first;
+    for (const CalendarEntry &entry : std::as_const(m_entries)) {
+        if (days.contains(entry.start.date) && (!first || entry.start.time < *first))
+            first = entry.start.time;
+    }
+    scrollToHour(first ? first->hour() : *m_openingHour);
+}
+
 void CalendarView::setEntries(const QList<CalendarEntry> &entries)
 {
     m_entries = entries;
     m_canvas->relayout();
+    openAtFirstEntry();
 }
 
 void CalendarView::setDisplayDate(const QDate &date)
 {
     if (!date.isValid() || date == m_displayDate)
         return;
+    const QList<QDate> shownBefore = visibleDates();
     m_displayDate = date;
     showTitle();
     m_canvas->relayout();
+    // Another day of the same week is no new opening of the week.
+    if (visibleDates() != shownBefore)
+        openAtFirstEntry();
     emit displayDateChanged(date);
 }
 
@@ -510,6 +534,7 @@ void CalendarView::setLayout(Layout layout)
     m_layout = layout;
     showTitle();
     m_canvas->relayout();
+    openAtFirstEntry();
 }
 
 QList<QDate> CalendarView::visibleDates() const

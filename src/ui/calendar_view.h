@@ -76,6 +76,10 @@ public:
     // view is laid out, as soon as it is. A month has no hours and stays where it is.
     void scrollToHour(int hour);
     int firstVisibleY() const;
+    // Day and week: from now on the view opens at the hour of the earliest entry that starts on
+    // the days shown, or at `hour` when none does, each time the entries or the days shown
+    // change; in between it stays where the user scrolled it.
+    void setOpeningHour(int hour);
 
     // The days drawn: one, seven from Sunday, or 42 from the Sunday on or before the 1st.
     QList<QDate> visibleDates() const;
@@ -101,6 +105,7 @@ signals:
 private:
     void step(int direction);
     void scrollToWantedHour();
+    void openAtFirstEntry();
     void showTitle();
     void tapAt(const QPoint &canvasPoint);
 
@@ -108,6 +113,7 @@ private:
 
     QList<CalendarEntry> m_entries;
     std::optional<int> m_firstHourTop;
+    std::optional<int> m_openingHour;
     QDate m_displayDate;
     Layout m_layout;
     QLabel *m_title;

@@ -266,14 +266,15 @@ QString professionalNamed(qint64 id)
     return {};
 }
 
-// A haircut paid by credit card, in two instalments.
-void postCardSale()
+// A haircut paid by credit card, in two instalments, with the card's transaction number.
+qint64 postCardSale()
 {
     const qint64 cashier = openRegister();
     QList<ApiService::SaleItemRequest> items{{u"Service"_s, haircutId, 90, 1, 0, 90}};
-    QList<ApiService::SalePaymentRequest> payments{{cardMethodId, 90.0, 0, u"2"_s}};
+    QList<ApiService::SalePaymentRequest> payments{{cardMethodId, 90.0, 0, u"2"_s, u"004512"_s}};
     resultOf(
         ApiService::postSales(std::nullopt, 90, 90, 0, cashier, professionalId, items, payments));
+    return *SignedInState::idXML();
 }
 
 } // namespace
@@ -412,6 +413,12 @@ void DevBackendTest::listsAPostedSaleWithTextAmountsAndTakesItsStock()
         resultOf(ApiService::getCashierPosition(*sale->cashierId)).constFirst();
     QCOMPARE(position.total, u"159.80"_s);
     QCOMPARE(position.closing, u"259.80"_s);
+
+    // The card's transaction number comes back with its payment; cash has none.
+    QCOMPARE(sale->salePayments.constFirst().nsu, QString());
+    const std::optional<Sale> byCard = saleOfToday(postCardSale());
+    QVERIFY(byCard);
+    QCOMPARE(byCard->salePayments.constFirst().nsu, u"004512"_s);
 }
 
 void DevBackendTest::listsTheSalesOfTheDayOldestFirst()

@@ -225,6 +225,55 @@ private slots:
         }
     }
 
+    void opensAtTheFirstEntryOfTheDaysShown_data()
+    {
+        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<QList<ui::WallClock>>("starts");
+        QTest::addColumn<int>("hour");
+        const QDate thursday = wednesday.addDays(1);
+        QTest::newRow("day: the earlier of two")
+            << Layout::Day
+            << QList<ui::WallClock>{{wednesday, QTime(14, 0)}, {wednesday, QTime(9, 30)}} << 9;
+        QTest::newRow("day: another day's entry does not count")
+            << Layout::Day
+            << QList<ui::WallClock>{{thursday, QTime(6, 0)}, {wednesday, QTime(10, 0)}} << 10;
+        QTest::newRow("week: the earliest hour of the week")
+            << Layout::Week
+            << QList<ui::WallClock>{{wednesday, QTime(11, 0)}, {thursday, QTime(7, 15)}} << 7;
+        QTest::newRow("nothing on the days shown: the opening hour")
+            << Layout::Day << QList<ui::WallClock>{{thursday, QTime(6, 0)}} << 8;
+    }
+
+    void opensAtTheFirstEntryOfTheDaysShown()
+    {
+        QFETCH(Layout, layout);
+        QFETCH(QList<ui::WallClock>, starts);
+        QFETCH(int, hour);
+        ui::CalendarView view(layout);
+        view.setDisplayDate(wednesday);
+        view.setOpeningHour(8);
+        view.resize(1000, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QList<ui::CalendarEntry> entries;
+        for (const ui::WallClock &start : starts)
+            entries.append(entry(start, 60));
+        view.setEntries(entries);
+        QTRY_COMPARE(view.firstVisibleY() + view.dayHeaderRect(wednesday).height(),
+                     view.slotRect(wednesday, hour).top());
+
+        // Another day of the same week keeps the week where it is; another week opens again.
+        view.scrollToHour(0);
+        view.setDisplayDate(wednesday.addDays(layout == Layout::Week ? 1 : 7));
+        if (layout == Layout::Week) {
+            QCOMPARE(view.firstVisibleY(), 0);
+        } else {
+            const QDate shown = view.displayDate();
+            QTRY_COMPARE(view.firstVisibleY() + view.dayHeaderRect(shown).height(),
+                         view.slotRect(shown, 8).top());
+        }
+    }
+
     void opensAtTheHourAskedBeforeItIsLaidOut()
     {
         ui::CalendarView view(Layout::Week);

@@ -4,6 +4,7 @@
 #include "app/views/schedule/history_modal.h"
 #include "support/sign_in_answers.h"
 #include "support/signed_in_store.h"
+#include "support/tips.h"
 #include "support/ui_test_environment.h"
 #include "ui/html_fragment_view.h"
 
@@ -14,7 +15,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace pdv;
 using namespace Qt::Literals::StringLiterals;
@@ -321,6 +325,61 @@ private slots:
         QVERIFY(customer->width() >= customer->sizeHint().width());
     }
 
+    void aValueTooLongForTheDialogShowsWholeInATip_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("long")
+            << u"Maria Conceição D’Ávila & Filhos — Estética Albuquerque “Unidade Centro” "
+               u"Representações Comerciais Ltda"_s
+            << u"maria.conceicao.davila.filhos.estetica.albuquerque.unidade.centro@"
+               u"salaobelaflor-representacoes.com.br"_s
+            << u"Pacote Dia da Noiva — Penteado, Maquiagem Profissional, Manicure & Pedicure "
+               u"com Esmaltação em Gel e Hidratação “Albuquerque”"_s
+            << true;
+        QTest::newRow("short") << u"Ana D’Ávila & Cia"_s << u"ana@exemplo.com.br"_s
+                               << u"Corte & Escova — Pontas"_s << false;
+    }
+
+    void aValueTooLongForTheDialogShowsWholeInATip()
+    {
+        QFETCH(QString, customer);
+        QFETCH(QString, email);
+        QFETCH(QString, service);
+        QFETCH(bool, cut);
+        testing::UiTestEnvironment env;
+        env.window->resize(1366, 768);
+        serve(env, appointment({{"customer_name"_L1, customer}, {"customer_email"_L1, email}}));
+        env.backend.on(
+            "GET", servicesPath,
+            FakeBackend::json(
+                200,
+                QJsonDocument(
+                    QJsonObject{{"content"_L1, QJsonArray{QJsonObject{{"id"_L1, 31},
+                                                                      {"name"_L1, service},
+                                                                      {"amount"_L1, u"80.00"_s}}}}})
+                    .toJson(QJsonDocument::Compact)));
+        Opened opened = openLoaded();
+        auto *serviceValue = opened.details->findChild<QLabel *>(u"serviceValue"_s);
+        QTRY_VERIFY(serviceValue->isVisible());
+        QTRY_VERIFY(!opened.details->findChild<QWidget *>(u"serviceProgress"_s));
+
+        const QList<std::pair<QString, QString>> lines{
+            {u"customerValue"_s, customer}, {u"emailValue"_s, email}, {u"serviceValue"_s, service}};
+        for (const auto &[name, whole] : lines) {
+            auto *label = opened.details->findChild<QLabel *>(name);
+            QCOMPARE(label->text(), whole);
+            // Inside the dialog: a text is never cut off at its edge.
+            const QRect inDialog(label->mapTo(opened.details, QPoint(0, 0)), label->size());
+            QVERIFY2(opened.details->rect().contains(inDialog), qPrintable(name));
+            if (!cut)
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(name));
+            QCOMPARE(testing::tipAt(label), cut ? whole : QString());
+        }
+    }
+
     void theServiceLoadsOnItsOwnAndShowsItsFailure_data()
     {
         QTest::addColumn<qint64>("serviceId");
@@ -576,6 +635,75 @@ private slots:
         QTest::mouseClick(testing::action(modal, u"Fechar"_s), Qt::LeftButton);
         QCOMPARE(env.overlays().overlays().size(), 1);
         QCOMPARE(env.topDialog(), opened.details.data());
+    }
+
+    void theWholeHistoryCanBeRead_data()
+    {
+        QTest::addColumn<int>("changes");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("userCut");
+        QTest::newRow("one change of many lines") << 1 << u"Marina Albuquerque"_s << false;
+        QTest::newRow("more changes than the dialog holds")
+            << 8
+            << u"Maria Conceição D’Ávila & Filhos — Estética Albuquerque “Unidade Centro” "
+               u"Representações Comerciais e Administração de Salões Ltda"_s
+            << true;
+    }
+
+    void theWholeHistoryCanBeRead()
+    {
+        QFETCH(int, changes);
+        QFETCH(QString, user);
+        QFETCH(bool, userCut);
+        testing::UiTestEnvironment env;
+        env.window->resize(1366, 768);
+        serve(env, appointment());
+        QJsonArray records;
+        for (int index = 0; index < changes; ++index)
+            records.append(QJsonObject{
+                {"id"_L1, index + 1},
+                {"user_name"_L1, user},
+                {"changes_to_text"_L1,
+                 u"<p>Status: <b>SCHEDULED</b> → <b>CONFIRMED</b></p>"
+                 u"<p>Profissional: Rafael Nogueira Campos → Maria Conceição D’Ávila</p>"
+                 u"<p>Serviço: Corte & Escova → Pacote “Dia da Noiva”</p>"
+                 u"<p>Horário: 02/05/2024 09:00 → 03/05/2024 14:30</p>"
+                 u"<p>Observação: cliente pediu a cadeira junto à janela</p>"_s},
+                {"created_at"_L1, u"2024-05-02T09:40:00.000Z"_s}});
+        const QString historyPath = u"/appointments/%1/history"_s.arg(shownId);
+        env.backend.on("GET", historyPath, FakeBackend::json(200, QJsonDocument(records).toJson()));
+        Opened opened = openLoaded();
+        QTest::mouseClick(testing::action(opened.details, u"HISTÓRICO"_s), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<HistoryModal *>(env.topDialog()));
+        auto *modal = qobject_cast<HistoryModal *>(env.topDialog());
+        auto *scroll = modal->findChild<QScrollArea *>(u"historyScroll"_s);
+        QTRY_VERIFY(scroll->isVisible());
+
+        // Each change is as tall as its text: no line of it is hidden inside its block.
+        const QList<ui::HtmlFragmentView *> views =
+            modal->findChildren<ui::HtmlFragmentView *>(u"historyChange"_s);
+        QCOMPARE(views.size(), changes);
+        for (const ui::HtmlFragmentView *view : views) {
+            QTRY_VERIFY(view->height() >= view->document()->size().height());
+            QVERIFY(view->toPlainText().endsWith(u"cliente pediu a cadeira junto à janela"_s));
+        }
+        // The list shows whole, or scrolls with its bar in view, to its very last line.
+        QScrollBar *bar = scroll->verticalScrollBar();
+        const bool scrolls = scroll->widget()->height() > scroll->viewport()->height();
+        QCOMPARE(bar->isVisible(), scrolls);
+        QCOMPARE(scrolls, changes > 1);
+        bar->setValue(bar->maximum());
+        const QWidget *last = views.constLast();
+        const int lastBottom = last->mapTo(scroll->viewport(), QPoint(0, last->height())).y();
+        QVERIFY2(lastBottom <= scroll->viewport()->height(),
+                 qPrintable(u"The last change ends at %1 of %2"_s.arg(lastBottom)
+                                .arg(scroll->viewport()->height())));
+        const QRect inWindow(modal->mapTo(env.window.get(), QPoint(0, 0)), modal->size());
+        QVERIFY(env.window->rect().contains(inWindow));
+
+        auto *userLabel = modal->findChild<QLabel *>(u"historyUser"_s);
+        QCOMPARE(userLabel->text(), user);
+        QCOMPARE(testing::tipAt(userLabel), userCut ? user : QString());
     }
 
     void criarNovaVendaPushesTheShellOverTheDetails()

@@ -5,6 +5,7 @@
 #include "support/fixtures.h"
 #include "support/optional_values.h"
 #include "support/signed_in_store.h"
+#include "support/tips.h"
 #include "support/ui_test_environment.h"
 
 #include <QAbstractButton>
@@ -224,6 +225,54 @@ private slots:
             QCOMPARE(tile->findChild<QLabel *>(u"customerName"_s)->text(), name);
             QCOMPARE(tile->findChild<QLabel *>(u"phoneText"_s)->text(), u"(11) 98765-4321"_s);
         }
+    }
+
+    void aCutNameOrEMailShowsWholeInATip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("long name and e-mail")
+            << u"Maria Conceição D’Ávila & Filhos — Estética Albuquerque “Unidade Centro” Ltda"_s
+            << u"maria.conceicao.davila.filhos.estetica.albuquerque@salaobelaflor-centro.com.br"_s
+            << true;
+        QTest::newRow("short") << u"Ana D’Ávila & Cia"_s << u"ana@exemplo.com.br"_s << false;
+    }
+
+    void aCutNameOrEMailShowsWholeInATip()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, email);
+        QFETCH(bool, cut);
+        testing::UiTestEnvironment env;
+        env.window->resize(1366, 768);
+        testing::signInStore();
+        env.navigator().replaceAll(new QWidget);
+        const QJsonArray contacts{
+            QJsonObject{{u"id"_s, 900},
+                        {u"short_name"_s, name},
+                        {u"federal_tax_id"_s, u"123.456.789-09"_s},
+                        {u"phones"_s, QJsonArray{QJsonObject{{u"number"_s, u"(11) 98765-4321"_s}}}},
+                        {u"emails"_s, QJsonArray{QJsonObject{{u"address"_s, email}}}}}};
+        env.backend.on("GET", contactsPath, FakeBackend::json(200, contactsAnswer(contacts)));
+        QList<Choice> choices;
+        const Picker picker = openPicker(choices);
+        QTest::keyClicks(picker.modal->searchField(), u"Ma"_s);
+        QTRY_COMPARE(tiles(picker.modal).size(), 1);
+        QAbstractButton *tile = tiles(picker.modal).constFirst();
+        QTRY_VERIFY(tile->isVisible());
+
+        // The texts let the pointer through: the tile is what it rests on.
+        for (const auto &[label, whole] :
+             {std::pair{u"customerName"_s, name}, std::pair{u"emailText"_s, email}}) {
+            const auto *text = tile->findChild<QLabel *>(label);
+            QCOMPARE(text->text(), whole);
+            const QPoint onText = text->mapTo(tile, text->rect().center());
+            QCOMPARE(testing::tipAt(tile, onText), cut ? whole : QString());
+        }
+        const auto *phone = tile->findChild<QLabel *>(u"phoneText"_s);
+        QCOMPARE(testing::tipAt(tile, phone->mapTo(tile, phone->rect().center())), QString());
+        QVERIFY(choices.isEmpty());
     }
 
     void eachWayOutHandsItsChoiceAndCloses_data()

@@ -2,15 +2,19 @@
 #include "support/fixtures.h"
 #include "support/optional_values.h"
 #include "support/signed_in_store.h"
+#include "support/tips.h"
 #include "support/ui_test_environment.h"
 #include "ui/net_image.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace pdv;
@@ -129,6 +133,86 @@ private slots:
         QTRY_COMPARE(tileNames(again.modal), backendNames);
         QCOMPARE(usersRequests(env.backend), 2);
         QVERIFY(choices.isEmpty());
+    }
+
+    void fitsTheWindowItOpensIn_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("height");
+        // 768 less the backdrop's margin above and below the dialog.
+        QTest::newRow("1366×768") << QSize(1366, 768) << 720;
+        QTest::newRow("1920×1080") << QSize(1920, 1080) << 750;
+    }
+
+    void fitsTheWindowItOpensIn()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, height);
+        testing::UiTestEnvironment env;
+        env.window->resize(window);
+        testing::signInStore();
+        env.navigator().replaceAll(new QWidget);
+        QJsonArray users;
+        // More than the dialog holds at once.
+        for (qint64 id = 100; id < 130; ++id)
+            users.append(QJsonObject{{u"id"_s, id},
+                                     {u"name"_s, u"Profissional %1 D’Ávila & Filhos"_s.arg(id)},
+                                     {u"profile"_s, u"PROFESSIONAL"_s}});
+        env.backend.on("GET", usersPath,
+                       FakeBackend::json(200, QJsonDocument(QJsonObject{{u"content"_s, users}})
+                                                  .toJson(QJsonDocument::Compact)));
+        QList<Choice> choices;
+        Dialog dialog = openDialog(choices);
+        QTRY_COMPARE(tiles(dialog.modal).size(), 30);
+        QTRY_COMPARE(dialog.modal->height(), height);
+
+        QCOMPARE(dialog.modal->width(), 1050);
+        const QRect inWindow(dialog.modal->mapTo(env.window.get(), QPoint(0, 0)),
+                             dialog.modal->size());
+        QVERIFY2(env.window->rect().contains(inWindow),
+                 qPrintable(u"The dialog takes %1 to %2 of a window %3 high"_s.arg(inWindow.top())
+                                .arg(inWindow.bottom())
+                                .arg(env.window->height())));
+        const auto *close = dialog.modal->findChild<QPushButton *>(u"professionalClose"_s);
+        QVERIFY(close->isVisible());
+        QVERIFY(inWindow.contains(QRect(close->mapTo(dialog.modal, QPoint(0, 0)), close->size())
+                                      .translated(inWindow.topLeft())));
+        // The tiles that do not fit scroll, and the scroll bar says so.
+        const auto *scroll =
+            dialog.modal->findChild<QAbstractScrollArea *>(u"professionalScroll"_s);
+        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    }
+
+    void aCutNameShowsWholeInATip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("long") << u"Maria Conceição D’Ávila & Filhos — Estética Albuquerque"_s
+                              << true;
+        QTest::newRow("short") << u"Ana D’Ávila"_s << false;
+    }
+
+    void aCutNameShowsWholeInATip()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        testing::UiTestEnvironment env;
+        env.window->resize(1366, 768);
+        testing::signInStore();
+        env.navigator().replaceAll(new QWidget);
+        const QJsonArray users{QJsonObject{{u"id"_s, 100}, {u"name"_s, name}}};
+        env.backend.on("GET", usersPath,
+                       FakeBackend::json(200, QJsonDocument(QJsonObject{{u"content"_s, users}})
+                                                  .toJson(QJsonDocument::Compact)));
+        QList<Choice> choices;
+        Dialog dialog = openDialog(choices);
+        QTRY_COMPARE(tileNames(dialog.modal), QStringList{name});
+        auto *label = tiles(dialog.modal).constFirst()->findChild<QLabel *>(u"professionalName"_s);
+        QTRY_VERIFY(label->isVisible());
+
+        QVERIFY(label->geometry().right() < label->parentWidget()->width());
+        QCOMPARE(testing::tipAt(label), cut ? name : QString());
     }
 
     void aTapHandsTheProfessionalOverAndCloses_data()

@@ -4,13 +4,17 @@
 #include "app/views/sales/modal_services.h"
 #include "app/views/sales/picker_widgets.h"
 #include "app/views/sales/products_list_view.h"
+#include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
 #include "app/views/sales/services_list_view.h"
 #include "support/optional_values.h"
 #include "support/signed_in_store.h"
+#include "support/tips.h"
 #include "support/ui_test_environment.h"
 #include "ui/money_field.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,6 +34,9 @@ namespace {
 
 const QString productsPath = u"/cms/v1/products/list"_s;
 const QString servicesPath = u"/cms/v1/services/list"_s;
+const QString methodsPath = u"/cms/v1/payment_methods/list"_s;
+const QByteArray methodsAnswer =
+    R"({"content":[{"id":1,"name":"Dinheiro"},{"id":4,"name":"Pix"}]})";
 // Long enough for a request that was sent to reach the fake backend and be answered.
 constexpr int requestWindow = 300;
 
@@ -302,6 +309,119 @@ private slots:
         QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
         QCOMPARE(made, calls);
         QVERIFY(screen.env.overlays().overlays().isEmpty());
+    }
+
+    void aCutAmountIsTakenByNeitherButtonNorEnter_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QString>("corrected"); // typed over the cut amount
+        QTest::addColumn<QString>("booked");
+        QTest::newRow("discount, typed, Aplicar")
+            << u"discount"_s << false << false << u"2500"_s << u"discount 2500"_s;
+        QTest::newRow("discount, pasted, Enter")
+            << u"discount"_s << true << true << u"2500"_s << u"discount 2500"_s;
+        QTest::newRow("weight, typed, Enter")
+            << u"weight"_s << false << true << u"0355"_s << u"weight 355"_s;
+        QTest::newRow("weight, pasted, CONFIRMAR")
+            << u"weight"_s << true << false << u"0355"_s << u"weight 355"_s;
+        // Enter finishes a paid sale only; the amount is taken by a method's button.
+        QTest::newRow("payment, typed")
+            << u"payment"_s << false << false << u"15025"_s << u"Dinheiro 15025"_s;
+        QTest::newRow("payment, pasted")
+            << u"payment"_s << true << true << u"15025"_s << u"Dinheiro 15025"_s;
+    }
+
+    void aCutAmountIsTakenByNeitherButtonNorEnter()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(bool, pasted);
+        QFETCH(bool, byEnter);
+        QFETCH(QString, corrected);
+        QFETCH(QString, booked);
+        Screen screen;
+        QStringList made;
+        QPointer<ui::AlertDialog> card;
+        ui::MoneyField *field = nullptr;
+        QPushButton *primary = nullptr;
+        SalesModal *payment = nullptr;
+        if (dialog == u"discount"_s) {
+            // The largest maximum: the cut amount is a discount the row could take.
+            auto *discount = qobject_cast<DiscountDialog *>(
+                DiscountDialog::open(
+                    [&made](Money amount) {
+                        made.append(u"discount "_s + QString::number(amount.centavos()));
+                    },
+                    [](int) {}, [](const QString &) {}, Money(),
+                    Money::fromCentavos(999999999999999), QString())
+                    ->card());
+            field = discount->discountField();
+            primary = discount->applyButton();
+            card = discount;
+        } else if (dialog == u"weight"_s) {
+            auto *weight = qobject_cast<kGModal *>(
+                kGModal::open(35.8, Quantity::fromUnits(1), [&made](Quantity typed) {
+                    made.append(u"weight "_s + QString::number(typed.thousandths()));
+                })->card());
+            field = weight->weightField();
+            primary = weight->findChild<QPushButton *>(u"weightConfirm"_s);
+            card = weight;
+        } else {
+            screen.env.backend.on("GET", methodsPath, FakeBackend::json(200, methodsAnswer));
+            Cart cart;
+            cart.addRow({u"Shampoo"_s, Quantity::fromUnits(1), Money::fromCentavos(3580), 9,
+                         ItemType::Product, 0, Quantity::fromUnits(5), false});
+            payment = qobject_cast<SalesModal *>(
+                SalesModal::open([](QCoro::Task<bool>) {}, cart, 31, 31, 317, std::nullopt)
+                    ->card());
+            QTRY_VERIFY(payment->methodButton(u"Dinheiro"_s));
+            field = payment->amountField();
+            primary = payment->methodButton(u"Dinheiro"_s);
+            card = payment;
+        }
+        QTRY_VERIFY(field->hasFocus());
+        QTRY_COMPARE(field->selectedText(), field->text());
+        const auto press = [&] {
+            if (byEnter)
+                QTest::keyClick(field, Qt::Key_Return);
+            else
+                QTest::mouseClick(primary, Qt::LeftButton);
+        };
+        const auto bookings = [&] {
+            if (!payment)
+                return made;
+            QStringList entries;
+            for (const PaymentEntry &entry : payment->session().entries())
+                entries.append(entry.methodName + u' ' + QString::number(entry.amount.centavos()));
+            return entries;
+        };
+
+        if (pasted) {
+            QApplication::clipboard()->setText(u"12345678901234567890"_s);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(field, u"12345678901234567890"_s);
+        }
+        QVERIFY(screen.env.window->findChild<QLabel *>(u"moneyLimitNote"_s)->isVisible());
+        QVERIFY(!primary->isEnabled());
+        press();
+        if (payment) {
+            // Neither the method's button nor Enter.
+            QTest::mouseClick(primary, Qt::LeftButton);
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        QCOMPARE(screen.env.topDialog(), card.data());
+        QCOMPARE(bookings(), QStringList());
+
+        field->selectAll();
+        QTest::keyClicks(field, corrected);
+        QVERIFY(primary->isEnabled());
+        if (payment)
+            QTest::mouseClick(primary, Qt::LeftButton);
+        else
+            press();
+        QCOMPARE(bookings(), QStringList{booked});
     }
 
     void productSearchStartsAtTheThirdCharacter()
@@ -644,6 +764,60 @@ private slots:
         QCOMPARE(row->courtesy, courtesyId.value_or(0));
         QCOMPARE(row->available, Quantity());
         QVERIFY(!row->weightScale);
+    }
+    void aCutNameShowsWholeInATip_data()
+    {
+        QTest::addColumn<bool>("products");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("cut");
+        const QString longProduct =
+            u"Maria Conceição D’Ávila & Filhos — Estética Albuquerque: Kit “Noiva” Completo"_s;
+        QTest::newRow("a product past 50 characters")
+            << true << longProduct << longProduct.first(50) + u"..."_s << true;
+        QTest::newRow("a short product")
+            << true << u"Cera “Matte” & Brilho"_s << u"Cera “Matte” & Brilho"_s << false;
+        const QString longService =
+            u"Pacote Dia da Noiva — Maria Conceição D’Ávila & Filhos: Penteado, Maquiagem "
+            u"Profissional, Manicure & Pedicure com Esmaltação em Gel, Design de Sobrancelhas e "
+            u"Hidratação Capilar Profunda “Albuquerque”"_s;
+        QTest::newRow("a service wider than its column")
+            << false << longService << longService << true;
+        QTest::newRow("a short service")
+            << false << u"Corte & Escova — D’Ávila"_s << u"Corte & Escova — D’Ávila"_s << false;
+    }
+
+    void aCutNameShowsWholeInATip()
+    {
+        QFETCH(bool, products);
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QFETCH(bool, cut);
+        Screen screen;
+        screen.env.window->resize(1366, 768);
+        QWidget *view = nullptr;
+        if (products) {
+            screen.env.backend.on("GET", productsPath,
+                                  FakeBackend::json(200, content({product(5, name, 3)})));
+            auto *picker = qobject_cast<ModalProducts *>(ModalProducts::open()->card());
+            QTest::keyClicks(picker->searchField(), u"mar"_s);
+            view = picker->listView();
+        } else {
+            screen.env.backend.on("GET", servicesPath,
+                                  FakeBackend::json(200, content({service(5, name)})));
+            view = qobject_cast<ModalServices *>(ModalServices::open()->card())->listView();
+        }
+        QTRY_VERIFY(nth<QLabel>(view, u"pickerNameText"_s));
+        QTRY_VERIFY(!qobject_cast<sales::PickerListView *>(view)->isLoading());
+        QLabel *label = nth<QLabel>(view, u"pickerNameText"_s);
+        QTRY_VERIFY(label->isVisible());
+
+        QCOMPARE(label->text(), shown);
+        QCOMPARE(testing::tipAt(label), cut ? name : QString());
+        // A name, cut or not, leaves the row's button in the list.
+        const QWidget *add = nth<QWidget>(view, u"pickerAdd"_s);
+        const QWidget *viewport = add->parentWidget()->parentWidget();
+        QVERIFY(add->mapTo(viewport, QPoint(add->width(), 0)).x() <= viewport->width());
     }
 };
 

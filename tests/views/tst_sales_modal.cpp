@@ -3,6 +3,7 @@
 #include "app/views/home_page/home_page.h"
 #include "app/views/sales/cart_table.h"
 #include "app/views/sales/credit_dialog.h"
+#include "app/views/sales/sales_info.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
 #include "services/storage/signed_in_state.h"
@@ -12,11 +13,14 @@
 #include "ui/money_field.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -305,6 +309,72 @@ private slots:
         QCOMPARE(payments.constFirst().amount, 60.0);
         QCOMPARE(payments.constFirst().parcels, u"3"_s);
         QCOMPARE(dialog->amountField()->text(), u"35,00"_s);
+    }
+
+    void theNsuTypedForACardReachesThePostAndTheSaleDetails_data()
+    {
+        QTest::addColumn<QString>("nsu");
+        QTest::newRow("typed") << u"004512"_s;
+        QTest::newRow("left empty") << QString();
+    }
+
+    void theNsuTypedForACardReachesThePostAndTheSaleDetails()
+    {
+        QFETCH(QString, nsu);
+        testing::UiTestEnvironment env;
+        SalesModal *dialog = openDialog(env, cartOf({product(1, "1", "95,00")}));
+        QVERIFY(dialog);
+        env.backend.on(
+            "GET", u"/cms/v1/payment_method_flags/list"_s,
+            FakeBackend::json(200, R"({"content":[{"id":7,"name":"Visa","image_url":""}]})"));
+        pay(dialog, u"Cartão de Crédito"_s, u"6000"_s);
+        auto *card = qobject_cast<CreditDialog *>(env.topDialog());
+        QVERIFY(card);
+        QTRY_COMPARE(card->brandTiles().size(), 1);
+        QTest::mouseClick(card->brandTiles().constFirst(), Qt::LeftButton);
+        QTest::mouseClick(card->increaseButton(), Qt::LeftButton);
+        QTest::mouseClick(card->increaseButton(), Qt::LeftButton);
+        QTest::keyClicks(card->nsuField(), nsu);
+        QTest::mouseClick(card->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(env.topDialog(), dialog);
+        pay(dialog, u"Dinheiro"_s, u"3500"_s);
+        env.backend.on("POST", postPath, FakeBackend::json(201, postedAnswer));
+        QTest::mouseClick(dialog->finishButton(), Qt::LeftButton);
+        QTRY_COMPARE(requestCount(env.backend, "POST", postPath), 1);
+
+        QJsonArray posted;
+        for (const FakeBackend::Request &request : env.backend.requests()) {
+            if (request.path == postPath)
+                posted = QJsonDocument::fromJson(request.body)["sale_payments"].toArray();
+        }
+        QCOMPARE(posted.size(), 2);
+        // The card carries its NSU when one was typed; cash has none to carry.
+        QCOMPARE(posted.at(0)["parcels"], QJsonValue(u"3"_s));
+        QCOMPARE(posted.at(0).toObject().contains("nsu"_L1), !nsu.isEmpty());
+        if (!nsu.isEmpty())
+            QCOMPARE(posted.at(0)["nsu"], QJsonValue(nsu));
+        QVERIFY(!posted.at(1).toObject().contains("nsu"_L1));
+
+        // The backend keeps what it was sent and gives it back with the sale.
+        QJsonObject sale = testing::fixture(u"sale.json"_s)["content"].toObject();
+        QJsonArray kept;
+        for (const QJsonValue &payment : std::as_const(posted)) {
+            const bool byCard = payment["payment_method_id"].toInteger() == 3;
+            kept.append(QJsonObject{
+                {u"payment_method_id"_s, payment["payment_method_id"]},
+                {u"payment_method_name"_s, byCard ? u"Cartão de Crédito"_s : u"Dinheiro"_s},
+                {u"amount"_s, QString::number(payment["amount"].toDouble(), 'f', 2)},
+                {u"parcels"_s, byCard ? QJsonValue(3) : QJsonValue()},
+                {u"nsu"_s, payment.toObject().value("nsu"_L1).isUndefined() ? QJsonValue()
+                                                                            : payment["nsu"]}});
+        }
+        sale.insert(u"sale_payments"_s, kept);
+        env.navigator().replaceAll(new QWidget);
+        SalesInfo::open({Sale::fromJson(sale)});
+        const auto *payments = env.topDialog()->findChild<QTableWidget *>(u"paymentsTable"_s);
+        QVERIFY(payments);
+        QCOMPARE(payments->item(0, 0)->text(), u"Cartão de Crédito  3x  NSU "_s + nsu);
+        QCOMPARE(payments->item(1, 0)->text(), u"Dinheiro"_s);
     }
 
     void theSuccessCardFollowsTheUnitsAutoIssue_data()

@@ -6,9 +6,11 @@
 #include "app/views/schedule/schedule_screen.h"
 #include "support/optional_values.h"
 #include "support/signed_in_store.h"
+#include "support/tips.h"
 #include "support/ui_test_environment.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -220,6 +222,77 @@ class ScheduleScreenTest : public QObject
     Q_OBJECT
 
 private slots:
+    void dayAndWeekOpenAtTheFirstAppointmentOfTheDaysShown_data()
+    {
+        QTest::addColumn<QList<QTime>>("starts"); // today, on the shop's clock
+        QTest::addColumn<int>("hour");
+        QTest::newRow("09:00 before 14:00") << QList<QTime>{QTime(14, 0), QTime(9, 0)} << 9;
+        QTest::newRow("07:30") << QList<QTime>{QTime(7, 30)} << 7;
+        QTest::newRow("none: the shop's first hour")
+            << QList<QTime>{} << schedule_entries::shopFirstHour;
+    }
+
+    void dayAndWeekOpenAtTheFirstAppointmentOfTheDaysShown()
+    {
+        QFETCH(QList<QTime>, starts);
+        QFETCH(int, hour);
+        testing::UiTestEnvironment env;
+        env.window->resize(1366, 768);
+        QJsonArray appointments;
+        for (qsizetype index = 0; index < starts.size(); ++index) {
+            const QTime start = starts.at(index);
+            appointments.append(appointmentJson(index + 1, 44, u"SCHEDULED"_s,
+                                                instantText(shopToday(), start),
+                                                instantText(shopToday(), start.addSecs(3600))));
+        }
+        serve(env.backend, appointments);
+        ScheduleScreen *screen = openSchedule(env);
+        QTRY_COMPARE(screen->appointments().size(), starts.size());
+
+        for (const Layout layout : {Layout::Day, Layout::Week}) {
+            QTabBar *bar = screen->tabs()->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {},
+                              bar->tabRect(layout == Layout::Day ? 0 : 1).center());
+            const ui::CalendarView *view = screen->calendar(layout);
+            QTRY_VERIFY(view->isVisible());
+            // The hour's slot right under the headings.
+            QTRY_COMPARE(view->firstVisibleY() + view->dayHeaderRect(shopToday()).height(),
+                         view->slotRect(shopToday(), hour).top());
+        }
+    }
+
+    void aLongProfessionalNameShowsWholeInATip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("long") << u"Maria Conceição D’Ávila & Filhos — Estética Albuquerque"_s
+                              << true;
+        QTest::newRow("short") << u"Ana D’Ávila"_s << false;
+    }
+
+    void aLongProfessionalNameShowsWholeInATip()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        testing::UiTestEnvironment env;
+        env.window->resize(1366, 768);
+        const QJsonArray list{professional(44, name, u"PROFESSIONAL"_s).toJson()};
+        env.backend.on("GET", usersPath,
+                       FakeBackend::json(200, QJsonDocument(QJsonObject{{u"content"_s, list}})
+                                                  .toJson(QJsonDocument::Compact)));
+        env.backend.on("GET", appointmentsPath, FakeBackend::json(200, appointmentsAnswer({})));
+        ScheduleScreen *screen = openSchedule(env);
+        QTRY_COMPARE(rowNames(screen), (QStringList{u"Indiferente"_s, name}));
+        auto *label = rows(screen).at(1)->findChild<QLabel *>(u"scheduleFilterName"_s);
+        QTRY_VERIFY(label->isVisible());
+
+        // Inside the list, which does not scroll across.
+        const auto *filter = screen->findChild<QAbstractScrollArea *>(u"scheduleFilterList"_s);
+        QVERIFY(label->mapTo(filter->viewport(), QPoint(label->width(), 0)).x() <=
+                filter->viewport()->width());
+        QCOMPARE(testing::tipAt(label), cut ? name : QString());
+    }
+
     void showsEachTimeOnTheShopsClock_data()
     {
         QTest::addColumn<QString>("startedAt");

@@ -202,6 +202,7 @@ SalePaymentDraft salePayment(const BodyReader &payment)
         if (!ok || *draft.parcels < 1)
             refuse(400, u"O campo \"parcels\" deve trazer o número de parcelas."_s);
     }
+    draft.nsu = payment.textIfGiven("nsu");
     if (draft.amount <= 0)
         refuse(422, u"O valor de cada pagamento deve ser maior que zero."_s);
     if (draft.change < 0 || draft.change > draft.amount)

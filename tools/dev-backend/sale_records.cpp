@@ -98,7 +98,8 @@ QJsonObject renderPayment(const DevBackendState &state, const QJsonObject &payme
         {"payment_method_sefaz_id"_L1, method.value("sefaz_id"_L1)},
         {"amount"_L1, amountText(payment.value("amount"_L1).toInteger())},
         {"parcels"_L1, payment.value("parcels"_L1)},
-        {"nsu"_L1, QJsonValue::Null},
+        {"nsu"_L1, payment.value("nsu"_L1).isString() ? payment.value("nsu"_L1)
+                                                      : QJsonValue(QJsonValue::Null)},
     };
 }
 
@@ -134,11 +135,13 @@ QJsonObject recordSale(DevBackendState &state, const SaleDraft &draft)
     for (const SalePaymentDraft &payment : draft.payments) {
         if (!state.find(u"payment_methods"_s, payment.methodId))
             refuse(422, u"A forma de pagamento %1 não existe."_s.arg(payment.methodId));
-        payments.append(QJsonObject{{"id"_L1, state.nextId(u"sale_payments"_s)},
-                                    {"payment_method_id"_L1, payment.methodId},
-                                    {"amount"_L1, payment.amount},
-                                    {"change"_L1, payment.change},
-                                    {"parcels"_L1, orNull(payment.parcels)}});
+        payments.append(QJsonObject{
+            {"id"_L1, state.nextId(u"sale_payments"_s)},
+            {"payment_method_id"_L1, payment.methodId},
+            {"amount"_L1, payment.amount},
+            {"change"_L1, payment.change},
+            {"parcels"_L1, orNull(payment.parcels)},
+            {"nsu"_L1, payment.nsu ? QJsonValue(*payment.nsu) : QJsonValue(QJsonValue::Null)}});
     }
 
     const QJsonObject sale{

@@ -30,6 +30,8 @@ struct SalePaymentDraft
     qint64 amount = 0;
     qint64 change = 0;
     std::optional<qint64> parcels;
+    // The card transaction number the operator typed, when there is one.
+    std::optional<QString> nsu = std::nullopt;
 };
 
 struct SaleDraft

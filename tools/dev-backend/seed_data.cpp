@@ -462,9 +462,13 @@ void seedWeekOfSales(DevBackendState &state, qint64 unit, const QDate &today, in
             const qint64 method = serial % 4 + 1;
             // Cash is often handed over rounded up to the next ten.
             const qint64 handed = method == 1 ? (draft.total + 999) / 1000 * 1000 : draft.total;
+            // A credit card sale has its instalments and the card's transaction number.
             draft.payments.append(
                 {method, handed, handed - draft.total,
-                 method == 2 ? std::optional<qint64>(serial % 3 + 1) : std::nullopt});
+                 method == 2 ? std::optional<qint64>(serial % 3 + 1) : std::nullopt,
+                 method == 2 ? std::optional<QString>(
+                                   u"%1"_s.arg(serial * 7919 % 1000000, 6, 10, QLatin1Char('0')))
+                             : std::nullopt});
             draft.createdAt = localTime(day, 10 + slot * 2, (serial * 17) % 60);
             recordSale(state, draft);
         }

@@ -205,6 +205,13 @@ std::optional<QString> BodyReader::textOrNull(const char *key) const
     return text(key);
 }
 
+std::optional<QString> BodyReader::textIfGiven(const char *key) const
+{
+    if (!m_object.contains(QLatin1StringView(key)))
+        return std::nullopt;
+    return textOrNull(key);
+}
+
 QJsonArray BodyReader::array(const char *key) const
 {
     const QJsonValue value = present(key);

@@ -74,6 +74,8 @@ public:
     double number(const char *key) const;
     QString text(const char *key) const;
     std::optional<QString> textOrNull(const char *key) const;
+    // A text the client may leave out: absent and null are both none.
+    std::optional<QString> textIfGiven(const char *key) const;
     QJsonArray array(const char *key) const;
     BodyReader object(const char *key) const;
     // Each element of the list under key, which must be a JSON object.

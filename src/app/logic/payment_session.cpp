@@ -80,8 +80,10 @@ QList<ApiService::SaleItemRequest> PaymentSession::saleItems() const
 QList<ApiService::SalePaymentRequest> PaymentSession::salePayments() const
 {
     QList<ApiService::SalePaymentRequest> payments;
-    for (const PaymentEntry &entry : m_entries)
-        payments.append({entry.methodId, entry.amount.toNumber(), 0, entry.parcels});
+    for (const PaymentEntry &entry : m_entries) {
+        payments.append({entry.methodId, entry.amount.toNumber(), 0, entry.parcels,
+                         entry.nsu.isEmpty() ? std::nullopt : std::make_optional(entry.nsu)});
+    }
     if (const std::optional<Money> owed = change()) {
         for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
             if (m_entries.at(i).methodName == cashMethod) {

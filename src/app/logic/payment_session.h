@@ -21,6 +21,8 @@ struct PaymentEntry
     Money amount;
     // The instalments of a credit-card payment, "1" to "12"; a single blank for any other.
     QString parcels = QStringLiteral(" ");
+    // The card transaction number (NSU) typed in the card dialog; empty for any other payment.
+    QString nsu{};
 
     // The two columns of the payment's line: the method's name cut and padded to 20
     // characters, and "R$" with the amount as the rest of the dialog writes it, padded on the

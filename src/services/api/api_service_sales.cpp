@@ -78,12 +78,15 @@ QByteArray paymentsJson(const QList<SalePaymentRequest> &payments)
 {
     QList<QByteArray> elements;
     for (const SalePaymentRequest &payment : payments) {
-        elements.append(OrderedJson()
-                            .add("payment_method_id", payment.paymentMethodId)
-                            .add("amount", payment.amount)
-                            .add("change", payment.change)
-                            .add("parcels", payment.parcels)
-                            .toJson());
+        OrderedJson element = OrderedJson()
+                                  .add("payment_method_id", payment.paymentMethodId)
+                                  .add("amount", payment.amount)
+                                  .add("change", payment.change)
+                                  .add("parcels", payment.parcels);
+        // Only a card payment carries its NSU, and only when the operator typed one.
+        if (payment.nsu)
+            element.add("nsu", *payment.nsu);
+        elements.append(element.toJson());
     }
     return OrderedJson::list(elements);
 }

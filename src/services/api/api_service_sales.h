@@ -41,6 +41,9 @@ struct SalePaymentRequest
     double change = 0;
     // The number of instalments in decimal digits, or a single blank without instalments.
     QString parcels;
+    // The card transaction number (NSU) the operator typed; none for a payment without one,
+    // which is then posted without the key.
+    std::optional<QString> nsu = std::nullopt;
 };
 
 QCoro::Task<QList<Product>> getProducts();

@@ -11,9 +11,11 @@
 #include "ui/result_cursor.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace pdv {
@@ -38,6 +40,26 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override { paintBox(Qt::white); }
+
+    // The texts let every tap through to the tile, so the tile is where the pointer rests: it
+    // shows the whole of the name or e-mail under it when that is drawn cut.
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return ui::HoverButton::event(event);
+        const auto *help = static_cast<QHelpEvent *>(event);
+        for (ui::ElidedLabel *label : findChildren<ui::ElidedLabel *>()) {
+            const QRect area(label->mapTo(this, QPoint(0, 0)), label->size());
+            if (label->isVisible() && area.contains(help->pos()) &&
+                label->shownText() != label->text()) {
+                QToolTip::showText(help->globalPos(), label->text(), label);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
 };
 
 QLabel *centredText(const QString &text, int pixelSize, const QString &name)

@@ -1,6 +1,7 @@
 #include "modal_professional.h"
 
 #include "services/api/api_service_sales.h"
+#include "ui/elided_label.h"
 #include "ui/flow_layout.h"
 #include "ui/hover_button.h"
 #include "ui/net_image.h"
@@ -41,10 +42,9 @@ public:
         photo->setFailurePicture(ui::NetImage::FailurePicture::DefaultAvatar);
         photo->setUrl(QUrl(professional.avatarUrl.value_or(QString())));
 
-        auto *name = new QLabel(professional.name.value_or(QString()), this);
+        auto *name = new ui::ElidedLabel(professional.name.value_or(QString()), this);
         name->setObjectName(QStringLiteral("professionalName"));
         name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        name->setWordWrap(true);
         name->setStyleSheet(QStringLiteral("font-size: 14px; color: #1c1b1f;"));
 
         auto *column = new QVBoxLayout(this);
@@ -65,7 +65,10 @@ ModalProfessional::ModalProfessional(Callback onSelected, QWidget *parent)
     , m_cursor(new ui::ResultCursor(this, ui::ResultCursor::Keys::AllArrows))
 {
     setObjectName(QStringLiteral("modalProfessional"));
-    setFixedSize(dialogWidth, dialogHeight);
+    // On a screen too short for the whole height the dialog takes what the window has, and the
+    // tiles scroll inside it.
+    setFixedWidth(dialogWidth);
+    setMaximumHeight(dialogHeight);
     titleLabel()->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold;"));
 
     m_tiles->setObjectName(QStringLiteral("professionalTiles"));
@@ -85,6 +88,11 @@ ModalProfessional::ModalProfessional(Callback onSelected, QWidget *parent)
     connect(close, &QPushButton::clicked, this, &ModalProfessional::finished);
 
     fetchProfissionals();
+}
+
+QSize ModalProfessional::sizeHint() const
+{
+    return {dialogWidth, dialogHeight};
 }
 
 ui::Overlay *ModalProfessional::open(Callback onSelected)

@@ -38,6 +38,10 @@ public:
     // Shows a new dialog over the window; it asks the backend for the users each time.
     static ui::Overlay *open(Callback onSelected);
 
+    // 1050 by 750, where the window has room for it, whatever the tiles take: they scroll.
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return false; }
+
     // The users shown, in the backend's order; empty until the backend answers.
     const QList<Professional> &professionals() const { return m_allprofessional; }
 

@@ -2,6 +2,7 @@
 
 #include "ui/alert_dialog.h"
 #include "ui/button_caption.h"
+#include "ui/elided_label.h"
 #include "ui/result_cursor.h"
 #include "ui/shimmer.h"
 
@@ -230,13 +231,19 @@ void PickerListView::showEvent(QShowEvent *event)
     });
 }
 
-PickerNameCell::PickerNameCell(const QString &name, qint64 id, QWidget *parent)
+PickerNameCell::PickerNameCell(const QString &name, qint64 id, QWidget *parent,
+                               const QString &wholeName)
     : ui::HoverButton(6, parent)
 {
     setObjectName(QStringLiteral("pickerName"));
+    // A button would not be narrower than its texts: the cell takes the column's width and
+    // leaves the price, the quantity and "Adicionar" in view.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setText(ui::buttonCaption(name));
-    auto *nameLabel = new QLabel(name, this);
+    auto *nameLabel = new ui::ElidedLabel(name, this);
     nameLabel->setObjectName(QStringLiteral("pickerNameText"));
+    if (!wholeName.isEmpty() && wholeName != name)
+        nameLabel->setToolTip(wholeName);
     nameLabel->setStyleSheet(QStringLiteral("font-size: 14px; color: #1c1b1f;"));
     auto *code = new QLabel(QStringLiteral("COD: ") + QString::number(id), this);
     code->setObjectName(QStringLiteral("pickerCode"));

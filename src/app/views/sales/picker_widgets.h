@@ -94,8 +94,11 @@ class PickerNameCell : public ui::HoverButton
     Q_OBJECT
 
 public:
-    // The button's text is the name as shown, with no shortcut key taken from it.
-    PickerNameCell(const QString &name, qint64 id, QWidget *parent = nullptr);
+    // The button's text is the name as shown, with no shortcut key taken from it. A name too
+    // wide for the cell ends in "…"; the pointer resting on a name shown cut, here or by the
+    // list (wholeName differs from name), shows the whole name.
+    PickerNameCell(const QString &name, qint64 id, QWidget *parent = nullptr,
+                   const QString &wholeName = QString());
 };
 
 } // namespace pdv::sales

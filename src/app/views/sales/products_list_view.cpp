@@ -1,6 +1,5 @@
 #include "products_list_view.h"
 
-
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -96,7 +95,8 @@ void ProductsListView::addRow(QGridLayout *grid, int row, const Product &product
     const Quantity chosen = quantity(product);
     const bool weighed = product.captureWeightOnScale.value_or(false);
 
-    auto *name = new PickerNameCell(shownName(product.name.value_or(QString())), *product.id);
+    const QString wholeName = product.name.value_or(QString());
+    auto *name = new PickerNameCell(shownName(wholeName), *product.id, nullptr, wholeName);
     connect(name, &QAbstractButton::clicked, this, [this, product] {
         // A weighed product tapped by name goes in at its quantity, without the scale.
         const Quantity q = quantity(product);

@@ -109,6 +109,7 @@ SalesModal::SalesModal(Completion onComplete, const Cart &cart, qint64 salesmanI
 
     // The whole amount due is proposed, ready to be typed over.
     connect(m_amount, &QLineEdit::textChanged, this, &SalesModal::refresh);
+    connect(m_amount, &ui::MoneyField::holdsTypedAmountChanged, this, &SalesModal::refresh);
     m_amount->installEventFilter(this);
     proposeRemaining();
     showPayments();
@@ -261,9 +262,11 @@ void SalesModal::showMethods()
 // The buttons and the totals follow every change of the amount and of the payments.
 void SalesModal::refresh()
 {
+    // A cut amount is taken by no method.
+    const bool whole = m_amount->holdsTypedAmount();
     for (qsizetype i = 0; i < m_methodButtons.size(); ++i) {
         m_methodButtons.at(i)->setEnabled(
-            m_session.accepts(m_methods.at(i).name.value_or(QString()), m_amount->text()));
+            whole && m_session.accepts(m_methods.at(i).name.value_or(QString()), m_amount->text()));
     }
     m_paid->setText(m_session.paid().currencyText());
     m_toPay->setText(m_session.toPay().currencyText());
@@ -313,7 +316,7 @@ void SalesModal::press(const Payment &method)
 {
     const QString name = method.name.value_or(QString());
     const std::optional<Money> amount = PaymentSession::typedAmount(m_amount->text());
-    if (!amount || !m_session.accepts(name, m_amount->text()))
+    if (!amount || !m_amount->holdsTypedAmount() || !m_session.accepts(name, m_amount->text()))
         return;
     if (name != PaymentSession::creditCardMethod) {
         record(method, *amount, QStringLiteral(" "));
@@ -322,16 +325,17 @@ void SalesModal::press(const Payment &method)
     const QPointer<SalesModal> self(this);
     CreditDialog::open(amount->decimalText(), [self, method, amount](const PaymentDetails &card) {
         if (self)
-            self->record(method, *amount, card.parcels);
+            self->record(method, *amount, card.parcels, card.nsu);
     });
 }
 
-void SalesModal::record(const Payment &method, Money amount, const QString &parcels)
+void SalesModal::record(const Payment &method, Money amount, const QString &parcels,
+                        const QString &nsu)
 {
     const QString name = method.name.value_or(QString());
     if (!m_session.accepts(name, amount.proposalText()))
         return;
-    m_session.record({method.id.value_or(0), name, amount, parcels});
+    m_session.record({method.id.value_or(0), name, amount, parcels, nsu});
     proposeRemaining();
     showPayments();
 }

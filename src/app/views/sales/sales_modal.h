@@ -71,7 +71,8 @@ private:
     void refresh();
     void showPayments();
     void press(const Payment &method);
-    void record(const Payment &method, Money amount, const QString &parcels);
+    void record(const Payment &method, Money amount, const QString &parcels,
+                const QString &nsu = QString());
     void removePayment(qsizetype index);
     void proposeRemaining();
     void finish();

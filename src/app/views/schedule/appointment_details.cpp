@@ -11,6 +11,7 @@
 #include "services/api/api_service_back_office.h"
 #include "services/api/api_service_sales.h"
 #include "ui/container.h"
+#include "ui/elided_label.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
@@ -130,10 +131,11 @@ private:
     QVariantAnimation *m_turn;
 };
 
-// Only a text of the user's own, the note, runs onto more lines.
+// Only a text of the user's own, the note, runs onto more lines; any other value too long for
+// the dialog (a name, an e-mail, a service) ends in "…" and shows whole in a tip.
 QLabel *valueLabel(const QString &text, const QString &name, bool wraps = false)
 {
-    auto *label = new QLabel(text);
+    QLabel *label = wraps ? new QLabel(text) : new ui::ElidedLabel(text);
     label->setObjectName(name);
     label->setWordWrap(wraps);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -457,6 +459,7 @@ void AppointmentDetails::askToCancel()
     card->setMinimumWidth(360);
     QPushButton *ok = card->addAction(QStringLiteral("OK"));
     QPushButton *cancel = card->addAction(QStringLiteral("CANCELAR"));
+    card->setPrimaryAction(ok);
     ui::Overlay *overlay = ui::OverlayHost::main()->show(card);
     connect(cancel, &QPushButton::clicked, overlay, &ui::Overlay::dismiss);
     const QPointer<AppointmentDetails> alive(this);

@@ -1,15 +1,17 @@
 #include "history_modal.h"
 
 #include "app/logic/appointment_details_texts.h"
+#include "ui/elided_label.h"
+#include "ui/fit_scroll_area.h"
 #include "ui/html_fragment_view.h"
 #include "ui/icons.h"
 #include "ui/overlay_host.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -32,9 +34,10 @@ QLabel *iconLabel(ui::Glyph glyph, const QString &name)
     return label;
 }
 
+// A name too long for the line ends in "…" and shows whole in a tip.
 QLabel *textLabel(const QString &text, const QString &name)
 {
-    auto *label = new QLabel(text);
+    auto *label = new ui::ElidedLabel(text);
     label->setObjectName(name);
     label->setStyleSheet(QStringLiteral("font-size: 13px; color: #49454f;"));
     return label;
@@ -52,7 +55,14 @@ ui::HtmlFragmentView *changeView(const QString &html)
     view->setStyleSheet(QStringLiteral("background: transparent; font-size: 14px;"));
     view->setFixedWidth(blockWidth);
     view->document()->setTextWidth(blockWidth);
-    view->setFixedHeight(static_cast<int>(std::ceil(view->document()->size().height())));
+    // The view takes its font from its style only once it is shown, and the text grows with it:
+    // the height follows every new layout of the text, so its last line is never cut off.
+    const auto fitText = [view](const QSizeF &size) {
+        view->setFixedHeight(static_cast<int>(std::ceil(size.height())));
+    };
+    QObject::connect(view->document()->documentLayout(),
+                     &QAbstractTextDocumentLayout::documentSizeChanged, view, fitText);
+    fitText(view->document()->size());
     return view;
 }
 
@@ -73,15 +83,11 @@ HistoryModal::HistoryModal(QList<AppoitmentModel> history, QWidget *parent)
         column->addWidget(buildBlock(record));
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea;
+    // As tall as the changes, up to its maximum; only then does it scroll.
+    auto *scroll = new ui::FitScrollArea(maximumListHeight);
     scroll->setObjectName(QStringLiteral("historyScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
     scroll->setFixedWidth(blockWidth + 16);
-    scroll->setMaximumHeight(maximumListHeight);
-    scroll->setMinimumHeight(std::min(list->sizeHint().height(), maximumListHeight));
     setContent(scroll);
 
     QPushButton *close = addAction(QStringLiteral("Fechar"));

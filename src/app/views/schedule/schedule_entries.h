@@ -21,6 +21,10 @@ inline const QColor confirmedColour(0x4C, 0xAF, 0x50);
 
 QColor colourOf(appointment_clock::State state);
 
+// Where the day and week open when no appointment starts on the days shown. The unit's record
+// carries no opening hours, so the calendar takes the hour shops open their doors at.
+inline constexpr int shopFirstHour = 8;
+
 // "Indiferente" (no id) followed by the users who serve customers, in the order received.
 QList<Professional> filterListOf(const QList<Professional> &users);
 

@@ -7,6 +7,7 @@
 #include "schedule_entries.h"
 #include "services/api/api_service_back_office.h"
 #include "services/api/api_service_sales.h"
+#include "ui/elided_label.h"
 #include "ui/hover_button.h"
 #include "ui/net_image.h"
 
@@ -44,6 +45,8 @@ public:
         : ui::HoverButton(6, parent)
     {
         setObjectName(u"scheduleFilterRow"_s);
+        // A button would not be narrower than its texts: the row takes the list's width.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
         // No address, or one that fails, shows the default avatar.
         auto *avatar = new ui::NetImage(this);
@@ -53,9 +56,9 @@ public:
         avatar->setFailurePicture(ui::NetImage::FailurePicture::DefaultAvatar);
         avatar->setUrl(QUrl(professional.avatarUrl.value_or(QString())));
 
-        m_name = new QLabel(professional.name.value_or(QString()), this);
+        // A name too long for the panel ends in "…" and shows whole in a tip.
+        m_name = new ui::ElidedLabel(professional.name.value_or(QString()), this);
         m_name->setObjectName(u"scheduleFilterName"_s);
-        m_name->setWordWrap(true);
         QFont font = m_name->font();
         font.setPixelSize(14);
         m_name->setFont(font);
@@ -214,8 +217,8 @@ ui::CalendarView *ScheduleScreen::buildCalendar(Layout layout)
                         : layout == Layout::Week ? u"scheduleWeek"_s
                                                  : u"scheduleMonth"_s);
     view->setDisplayDate(m_displayDate);
-    // Day and week open on the hour before the present one, as a diary is opened at the time.
-    view->scrollToHour(appointment_clock::shown(QDateTime::currentDateTimeUtc()).time.hour() - 1);
+    // Day and week open at the first appointment of the days shown, so none is hidden above.
+    view->setOpeningHour(schedule_entries::shopFirstHour);
     connect(view, &ui::CalendarView::tapped, this,
             [this, layout](const ui::CalendarTap &tap) { tapped(layout, tap); });
     m_calendars.append(view);
