@@ -81,8 +81,11 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
 
 void FocusRing::follow(QWidget *focused)
 {
+    // A field that takes typing shows its caret in its own focused frame, which a ring over it
+    // would cross (an outlined field's label sits on that frame).
     const bool markable = focused && focused->window() == m_window &&
-                          (focused->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+                          (focused->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+                          !focused->testAttribute(Qt::WA_InputMethodEnabled);
     if (markable && marked() == focused)
         return;
     if (m_mark) {

@@ -9,7 +9,8 @@ namespace pdv::ui {
 // The mark of the keyboard focus: whichever control of the window holds the focus is drawn
 // with a ring in the given colour along its edge, with a white line inside it so that it shows
 // on a card of that same colour too. Only controls that take the focus themselves are marked:
-// a page or a dialog's backdrop holding it, so that no key reaches a control, shows nothing.
+// a page or a dialog's backdrop holding it, so that no key reaches a control, shows nothing, and
+// a text field shows its caret in its own focused frame.
 class FocusRing : public QObject
 {
     Q_OBJECT

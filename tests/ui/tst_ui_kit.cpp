@@ -434,7 +434,11 @@ private slots:
         card->resize(240, 120);
         QCOMPARE(card->findChild<QWidget *>(u"focusRing"_s)->geometry(), card->rect());
 
-        // The page holding the focus is no control: nothing is marked.
+        // A text field has its own focused frame; the page holding the focus is no control.
+        auto *search = new QLineEdit(page);
+        search->show();
+        search->setFocus(Qt::TabFocusReason);
+        QVERIFY(!ring.marked());
         page->setFocus();
         QVERIFY(!ring.marked());
         QVERIFY(!card->findChild<QWidget *>(u"focusRing"_s));
