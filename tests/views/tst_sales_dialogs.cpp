@@ -11,6 +11,7 @@
 #include "support/signed_in_store.h"
 #include "support/tips.h"
 #include "support/ui_test_environment.h"
+#include "ui/button_caption.h"
 #include "ui/money_field.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -61,6 +64,28 @@ QJsonObject service(qint64 id, const QString &name, std::optional<qint64> courte
     if (courtesyId)
         record.insert(u"courtesy_id"_s, *courtesyId);
     return record;
+}
+
+// An answer far longer than a screen, of names that are cut, with "&", accents, dashes and
+// typographic quotes.
+constexpr int largeAnswer = 5000;
+
+QString largeName(int row)
+{
+    return u"Maria Conceição D’Ávila & Filhos — Kit “Noiva” nº %1 – Edição Pró"_s.arg(row);
+}
+
+qint64 largeId(int row)
+{
+    return 100000 + row;
+}
+
+QByteArray largeProducts()
+{
+    QJsonArray records;
+    for (int row = 0; row < largeAnswer; ++row)
+        records.append(product(largeId(row), largeName(row), 9));
+    return content(records);
 }
 
 QStringList productSearches(const FakeBackend &backend)
@@ -818,6 +843,170 @@ private slots:
         const QWidget *add = nth<QWidget>(view, u"pickerAdd"_s);
         const QWidget *viewport = add->parentWidget()->parentWidget();
         QVERIFY(add->mapTo(viewport, QPoint(add->width(), 0)).x() <= viewport->width());
+    }
+
+    void aLargeAnswerScrollsToTheProductChosen_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("how"); // "scroll bar", "showRow", "Down", "Tab"
+        QTest::newRow("the first") << 0 << u"showRow"_s;
+        QTest::newRow("one far down") << 3172 << u"showRow"_s;
+        QTest::newRow("the last, at the scroll bar's end") << largeAnswer - 1 << u"scroll bar"_s;
+        QTest::newRow("Down past the screen, then Enter") << 30 << u"Down"_s;
+        QTest::newRow("Tab past the screen, then Space") << 15 << u"Tab"_s;
+    }
+
+    void aLargeAnswerScrollsToTheProductChosen()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, how);
+        Screen screen;
+        screen.env.backend.on("GET", productsPath, FakeBackend::json(200, largeProducts()));
+        ui::Overlay *overlay = ModalProducts::open();
+        auto *picker = qobject_cast<ModalProducts *>(overlay->card());
+        auto *view = picker->listView();
+        QTest::keyClicks(picker->searchField(), u"mar"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(picker->filteredProducts().size(), largeAnswer, 10'000);
+        QTRY_VERIFY(!view->isLoading());
+        QTRY_VERIFY(view->rowsArea());
+        // What is on screen is built, not the whole answer.
+        QVERIFY(rowNames(view).size() < 20);
+        QCOMPARE(rowNames(view).first(),
+                 ui::buttonCaption(ProductPickerRows::shownName(largeName(0))));
+        QScrollBar *bar = view->rowsArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+
+        QWidget *add = nullptr;
+        if (how == u"showRow"_s) {
+            QVERIFY(view->showRow(row));
+            add = view->rowCell(row, u"pickerAdd"_s);
+        } else if (how == u"scroll bar"_s) {
+            bar->setValue(bar->maximum());
+            add = view->rowCell(row, u"pickerAdd"_s);
+        } else if (how == u"Down"_s) {
+            for (int step = 0; step <= row; ++step)
+                QTest::keyClick(picker->searchField(), Qt::Key_Down);
+            QCOMPARE(view->currentRow(), row);
+        } else {
+            QWidget *name = view->rowCell(0, u"pickerName"_s);
+            QVERIFY(QTest::qWaitForWindowActive(name->window()));
+            name->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), name);
+            // Each row: its name, minus, plus and "Adicionar".
+            for (int step = 0; step < 4 * row + 3; ++step)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), view->rowCell(row, u"pickerAdd"_s));
+        }
+
+        // The row chosen is on screen, with its own texts.
+        auto *name = qobject_cast<QAbstractButton *>(view->rowCell(row, u"pickerName"_s));
+        QVERIFY(name);
+        QTRY_VERIFY(name->isVisible());
+        const QWidget *viewport = view->rowsArea()->viewport();
+        const QRect shown(name->mapTo(viewport, QPoint(0, 0)), name->size());
+        QVERIFY2(viewport->rect().contains(shown), "the row chosen is scrolled into view");
+        QCOMPARE(name->findChild<QLabel *>(u"pickerNameText"_s)->text(),
+                 ProductPickerRows::shownName(largeName(row)));
+        QCOMPARE(name->findChild<QLabel *>(u"pickerCode"_s)->text(),
+                 u"COD: %1"_s.arg(largeId(row)));
+        QCOMPARE(testing::tipAt(name->findChild<QLabel *>(u"pickerNameText"_s)), largeName(row));
+
+        if (how == u"Down"_s)
+            QTest::keyClick(picker->searchField(), Qt::Key_Return);
+        else if (how == u"Tab"_s)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        else
+            QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_VERIFY(onlyRow());
+        QCOMPARE(onlyRow()->name, largeName(row));
+        QCOMPARE(onlyRow()->itemId, largeId(row));
+        QCOMPARE(onlyRow()->quantity, Quantity::fromUnits(1));
+    }
+
+    void aQuantityChangedFarDownStaysWithItsProduct()
+    {
+        Screen screen;
+        screen.env.backend.on("GET", productsPath, FakeBackend::json(200, largeProducts()));
+        auto *picker = qobject_cast<ModalProducts *>(ModalProducts::open()->card());
+        auto *view = picker->listView();
+        QTest::keyClicks(picker->searchField(), u"mar"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(picker->filteredProducts().size(), largeAnswer, 10'000);
+        QTRY_VERIFY(view->rowsArea());
+        QVERIFY(view->showRow(2000));
+        QTest::mouseClick(view->rowCell(2000, u"pickerPlus"_s), Qt::LeftButton);
+        QCOMPARE(qobject_cast<QLabel *>(view->rowCell(2000, u"pickerQuantity"_s))->text(),
+                 u"2.0"_s);
+
+        // Scrolled away and back, each row shows its own quantity.
+        QVERIFY(view->showRow(0));
+        QCOMPARE(qobject_cast<QLabel *>(view->rowCell(0, u"pickerQuantity"_s))->text(), u"1.0"_s);
+        QVERIFY(view->showRow(2001));
+        QCOMPARE(qobject_cast<QLabel *>(view->rowCell(2001, u"pickerQuantity"_s))->text(),
+                 u"1.0"_s);
+        QCOMPARE(qobject_cast<QLabel *>(view->rowCell(2000, u"pickerQuantity"_s))->text(),
+                 u"2.0"_s);
+        QTest::mouseClick(view->rowCell(2000, u"pickerAdd"_s), Qt::LeftButton);
+        QTRY_VERIFY(onlyRow());
+        QCOMPARE(onlyRow()->itemId, largeId(2000));
+        QCOMPARE(onlyRow()->quantity, Quantity::fromUnits(2));
+    }
+
+    void typingOverALargeAnswerSendsTheSearchAndDropsAStaleAnswer()
+    {
+        Screen screen;
+        // The large answer to "mari" comes last, after the one to "maria".
+        screen.env.backend.setDelay([](const FakeBackend::Request &request) {
+            return request.queryValue(u"search"_s) == u"mari"_s ? 1500 : 0;
+        });
+        screen.env.backend.enqueue(FakeBackend::json(200, largeProducts()));
+        screen.env.backend.enqueue(FakeBackend::json(200, largeProducts()));
+        screen.env.backend.enqueue(
+            FakeBackend::json(200, content({product(77, u"Maria “Mole” & Cia — Pão-de-ló"_s, 3)})));
+        auto *picker = qobject_cast<ModalProducts *>(ModalProducts::open()->card());
+        auto *view = picker->listView();
+        QTest::keyClicks(picker->searchField(), u"mar"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(picker->filteredProducts().size(), largeAnswer, 10'000);
+        QTRY_VERIFY(view->rowsArea());
+
+        // Each keystroke over the large answer sends its search.
+        QTest::keyClicks(picker->searchField(), u"i"_s);
+        QTRY_COMPARE(productSearches(screen.env.backend), (QStringList{u"mar"_s, u"mari"_s}));
+        QTest::keyClicks(picker->searchField(), u"a"_s);
+        QTRY_COMPARE(productSearches(screen.env.backend),
+                     (QStringList{u"mar"_s, u"mari"_s, u"maria"_s}));
+        QTRY_COMPARE(rowNames(view),
+                     QStringList{ui::buttonCaption(u"Maria “Mole” & Cia — Pão-de-ló"_s)});
+
+        // The answer to "mari" arrives after the newer one and is dropped.
+        QTest::qWait(1500 + 2 * requestWindow);
+        QCOMPARE(picker->filteredProducts().size(), 1);
+        QCOMPARE(rowNames(view),
+                 QStringList{ui::buttonCaption(u"Maria “Mole” & Cia — Pão-de-ló"_s)});
+        QTest::mouseClick(view->rowCell(0, u"pickerAdd"_s), Qt::LeftButton);
+        QTRY_VERIFY(onlyRow());
+        QCOMPARE(onlyRow()->itemId, qint64(77));
+    }
+
+    void aLargeServiceListScrollsToTheServiceChosen()
+    {
+        Screen screen;
+        QJsonArray services;
+        for (int row = 0; row < largeAnswer; ++row)
+            services.append(service(largeId(row), largeName(row)));
+        screen.env.backend.on("GET", servicesPath, FakeBackend::json(200, content(services)));
+        auto *picker = qobject_cast<ModalServices *>(ModalServices::open()->card());
+        auto *view = picker->listView();
+        QTRY_COMPARE_WITH_TIMEOUT(picker->filteredServices().size(), largeAnswer, 10'000);
+        QTRY_VERIFY(view->rowsArea());
+        QVERIFY(rowNames(view).size() < 20);
+        QVERIFY(view->showRow(4000));
+        QTest::mouseClick(view->rowCell(4000, u"pickerPlus"_s), Qt::LeftButton);
+        QCOMPARE(qobject_cast<QLabel *>(view->rowCell(4000, u"pickerQuantity"_s))->text(), u"2"_s);
+        QTest::mouseClick(view->rowCell(4000, u"pickerName"_s), Qt::LeftButton);
+        QTRY_VERIFY(onlyRow());
+        QCOMPARE(onlyRow()->name, largeName(4000));
+        QCOMPARE(onlyRow()->itemId, largeId(4000));
+        QCOMPARE(onlyRow()->quantity, Quantity::fromUnits(2));
     }
 };
 

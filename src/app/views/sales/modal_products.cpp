@@ -46,9 +46,10 @@ ui::Overlay *ModalProducts::open()
 
 void ModalProducts::searchChanged(const QString &text)
 {
-    m_list->setResults(text, m_filteredProducts);
+    // The request goes out before the list changes, whatever the list holds.
     if (text.size() > searchThreshold)
         filterSevices(text, ++m_requestsSent);
+    m_list->setResults(text, m_filteredProducts);
 }
 
 QCoro::Task<> ModalProducts::filterSevices(QString search, quint64 request)

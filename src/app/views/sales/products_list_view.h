@@ -1,14 +1,12 @@
 #pragma once
 
+#include "app/logic/picker_rows.h"
 #include "app/logic/quantity.h"
 #include "app/models/product.h"
 #include "picker_widgets.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
-
-class QGridLayout;
 
 namespace pdv::sales {
 
@@ -19,16 +17,15 @@ class ProductsListView : public PickerListView
     Q_OBJECT
 
 public:
-    static constexpr int nameLength = 50;
+    static constexpr int nameLength = ProductPickerRows::nameLength;
 
     explicit ProductsListView(QWidget *parent = nullptr);
 
     void setResults(const QString &searchText, const QList<Product> &products);
 
-    // The quantity a product's row shows; a product seen for the first time starts at 1 when
-    // it is in stock and at 0 otherwise. Kept for as long as the picker is open.
-    Quantity quantity(const Product &product);
+    // The quantities rows show are kept for as long as the picker is open.
     void setQuantity(qint64 productId, Quantity quantity);
+    const ProductPickerRows &products() const { return *m_products; }
 
 signals:
     // The name was tapped, or "Adicionar" pressed on a product that is not weighed.
@@ -37,18 +34,17 @@ signals:
     void weighRequested(const Product &product, Quantity quantity);
 
 protected:
-    void rebuild() override;
+    QString message() const override;
+    void nameTapped(int row) override;
+    void addTapped(int row) override;
 
 private:
-    QWidget *message(const QString &text) const;
-    QWidget *table();
-    void addRow(QGridLayout *grid, int row, const Product &product);
-    void increase(const Product &product);
-    void decrease(const Product &product);
+    ProductsListView(ProductPickerRows *rows, QWidget *parent);
 
+    ProductPickerRows *m_products;
+    QList<Product> m_given;
     QString m_searchText;
-    QList<Product> m_products;
-    QHash<qint64, Quantity> m_quantities;
+    bool m_answered = false;
 };
 
 } // namespace pdv::sales

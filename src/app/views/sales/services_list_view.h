@@ -1,12 +1,10 @@
 #pragma once
 
+#include "app/logic/picker_rows.h"
 #include "app/models/service.h"
 #include "picker_widgets.h"
 
-#include <QHash>
 #include <QList>
-
-class QGridLayout;
 
 namespace pdv {
 
@@ -20,25 +18,21 @@ public:
     explicit ServicesListView(QWidget *parent = nullptr);
 
     void setServices(const QList<Service> &services);
-
-    // The quantity a service's row shows, 1 when first seen whatever its availability; kept
-    // while the filter changes.
-    int quantity(const Service &service);
+    // The quantities rows show, 1 when first seen; kept while the filter changes.
+    const ServicePickerRows &services() const { return *m_services; }
 
 signals:
     // The name was tapped or "Adicionar" pressed, with a quantity above 0.
     void addRequested(const Service &service, int quantity);
 
 protected:
-    void rebuild() override;
+    void nameTapped(int row) override;
+    void addTapped(int row) override;
 
 private:
-    QWidget *table();
-    void addRow(QGridLayout *grid, int row, const Service &service);
-    void setQuantity(const Service &service, int quantity);
+    ServicesListView(ServicePickerRows *rows, QWidget *parent);
 
-    QList<Service> m_services;
-    QHash<qint64, int> m_quantities;
+    ServicePickerRows *m_services;
 };
 
 } // namespace pdv
