@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -264,12 +265,126 @@ QStringList cartLines(const SalesPage *page)
     return lines;
 }
 
+// A long cart as a shop's can be: names with "&", accents, dashes and typographic quotes, prices
+// in the thousands, two of each and a courtesy for each.
+constexpr int longCartRows = 200;
+
+CartItem longCartItem(int index)
+{
+    static const QStringList names{
+        u"Coloração “Ruivo Acobreado” – Retoque & Hidratação Profunda nº %1"_s,
+        u"Progressiva Orgânica — Cabelos Longos & Crespos (até a cintura) nº %1"_s,
+        u"Manicure & Pedicure “Spa dos Pés” – Esfoliação, Parafina e Óleo nº %1"_s,
+    };
+    CartItem item = serviceItem(2000 + index, names.at(index % names.size()).arg(index + 1));
+    item.quantity = Quantity::fromUnits(2);
+    item.amount = Money::fromCentavos(100000 + 137 * index);
+    item.courtesy = 5000 + index;
+    return item;
+}
+
+// What the table shows of a row: its texts, the name's tooltip and the actions it offers.
+QStringList shownRow(const CartTable *table, int row)
+{
+    const QTableWidgetItem *name = table->item(row, nameColumn);
+    const QWidget *discountCell = table->cellWidget(row, 4);
+    QStringList shown{cell(table, row, 0),
+                      cell(table, row, nameColumn),
+                      name ? name->toolTip() : QString(),
+                      cell(table, row, 2),
+                      quantityOf(table, row),
+                      discountCell ? labelText(discountCell, u"discount"_s) : QString(),
+                      cell(table, row, 5)};
+    for (const QString &action : {u"minus"_s, u"plus"_s}) {
+        if (rowButton(table, row, 3, action))
+            shown.append(action);
+    }
+    for (const QString &action : {u"courtesy"_s, u"discount"_s, u"points"_s, u"remove"_s}) {
+        if (rowButton(table, row, 6, action))
+            shown.append(action);
+    }
+    return shown;
+}
+
+// What a row of the cart is to show.
+QStringList rowToShow(const Cart &cart, int row)
+{
+    const CartRow &line = cart.row(row);
+    QStringList shown{
+        QString::number(line.itemId), line.name,           line.name,          line.priceText(),
+        line.quantityText(),          line.discountText(), line.subtotalText()};
+    if (line.offersPlusAndMinus())
+        shown << u"minus"_s << u"plus"_s;
+    if (line.offersCourtesy())
+        shown.append(u"courtesy"_s);
+    if (line.offersDiscount())
+        shown.append(u"discount"_s);
+    if (cart.offersPoints(row))
+        shown.append(u"points"_s);
+    shown.append(u"remove"_s);
+    return shown;
+}
+
+// The rows the table shows otherwise than the cart holds them.
+QStringList rowsShownWrong(const SalesPage *page)
+{
+    const auto *table = page->findChild<CartTable *>(u"cartTable"_s);
+    const Cart &cart = page->cart();
+    QStringList wrong;
+    if (table->rowCount() != cart.rows().size())
+        wrong.append(u"%1 rows for %2"_s.arg(table->rowCount()).arg(cart.rows().size()));
+    for (int row = 0; row < std::min<qsizetype>(table->rowCount(), cart.rows().size()); ++row) {
+        const QStringList shown = shownRow(table, row);
+        if (shown != rowToShow(cart, row))
+            wrong.append(u"row %1: "_s.arg(row) + shown.join(u" | "_s));
+    }
+    return wrong;
+}
+
+// The totals as the rows add up.
+QStringList totalsOfRows(const Cart &cart)
+{
+    Money gross;
+    Money discount;
+    Money total;
+    for (const CartRow &row : cart.rows()) {
+        gross += row.grossValue();
+        discount += row.discount;
+        total += row.subtotal;
+    }
+    return {gross.currencyText(), discount.currencyText(), total.currencyText()};
+}
+
+QStringList totalsShown(const SalesPage *page)
+{
+    return {labelText(page, u"subtotalAmount"_s), labelText(page, u"discountAmount"_s),
+            labelText(page, u"totalAmount"_s)};
+}
+
+// The cells of each row that are widgets: made once per row, they stay the same objects while
+// their row is shown.
+using RowWidgets = QList<QPointer<QWidget>>;
+
+QList<RowWidgets> rowWidgets(const CartTable *table)
+{
+    QList<RowWidgets> rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        rows.append(
+            {table->cellWidget(row, 3), table->cellWidget(row, 4), table->cellWidget(row, 6)});
+    }
+    return rows;
+}
+
+// A change made to one row of the long cart, as the operator makes it.
+using RowChange = std::function<void(testing::UiTestEnvironment &, SalesPage *, int row)>;
+
 // Opens one of the screen's dialogs and closes it as the operator would.
 using DialogRound = std::function<void(testing::UiTestEnvironment &, SalesPage *)>;
 
 } // namespace
 
 Q_DECLARE_METATYPE(DialogRound)
+Q_DECLARE_METATYPE(RowChange)
 
 class SalesPageTest : public QObject
 {
@@ -856,6 +971,125 @@ private slots:
         QVERIFY(!rowButton(table, 0, 6, u"courtesy"_s));
         QVERIFY(rowButton(table, 0, 6, u"remove"_s));
         QCOMPARE(labelText(page, u"totalAmount"_s), u"R$"_s + nbsp + u"0,00"_s);
+    }
+
+    void aChangeToALongCartChangesItsRowAlone_data()
+    {
+        QTest::addColumn<RowChange>("change");
+        QTest::addColumn<int>("row");
+        // The row's number after the change, or -1 for a row that went.
+        QTest::addColumn<int>("rowAfter");
+        QTest::addColumn<QStringList>("shown");
+
+        const auto clickRowButton = [](SalesPage *page, int row, int column, const QString &name) {
+            auto *table = page->findChild<CartTable *>(u"cartTable"_s);
+            QToolButton *button = rowButton(table, row, column, name);
+            QVERIFY(button);
+            // A row far down the cart is pressed where the operator sees it.
+            table->scrollToItem(table->item(row, 0));
+            QTRY_VERIFY(button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+
+        QTest::newRow("added") << RowChange([](testing::UiTestEnvironment &, SalesPage *, int) {
+            CartItem item = serviceItem(4321, u"Pacote Noiva “Dia da Noiva” – Cabelo & "
+                                              u"Maquiagem Completo"_s);
+            item.amount = Money::fromCentavos(999999);
+            SalesPage::addRow(item);
+        }) << longCartRows << longCartRows
+                               << QStringList{u"4321"_s, reais(u"9.999,99"_s), u"1.0"_s,
+                                              reais(u"0,00"_s), reais(u"9.999,99"_s)};
+        QTest::newRow("+") << RowChange([clickRowButton](testing::UiTestEnvironment &,
+                                                         SalesPage *page, int row) {
+            clickRowButton(page, row, 3, u"plus"_s);
+        }) << 150 << 150
+                           << QStringList{u"2150"_s, reais(u"1.205,50"_s), u"3.0"_s,
+                                          reais(u"0,00"_s), reais(u"3.616,50"_s)};
+        QTest::newRow("−") << RowChange([clickRowButton](testing::UiTestEnvironment &,
+                                                         SalesPage *page, int row) {
+            clickRowButton(page, row, 3, u"minus"_s);
+        }) << 150 << 150
+                           << QStringList{u"2150"_s, reais(u"1.205,50"_s), u"1.0"_s,
+                                          reais(u"0,00"_s), reais(u"1.205,50"_s)};
+        QTest::newRow("discount") << RowChange([clickRowButton](testing::UiTestEnvironment &env,
+                                                                SalesPage *page, int row) {
+            clickRowButton(page, row, 6, u"discount"_s);
+            auto *dialog = qobject_cast<DiscountDialog *>(env.topDialog());
+            QVERIFY(dialog);
+            dialog->discountField()->clear();
+            QTest::keyClicks(dialog->discountField(), u"12345"_s);
+            QTest::keyClicks(dialog->reasonField(), u"Cliente fiel"_s);
+            QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
+            QTRY_VERIFY(!env.topDialog());
+        }) << 150 << 150
+                                  << QStringList{u"2150"_s, reais(u"1.205,50"_s), u"2.0"_s,
+                                                 reais(u"123,45"_s), reais(u"2.287,55"_s)};
+        QTest::newRow("courtesy") << RowChange([clickRowButton](testing::UiTestEnvironment &env,
+                                                                SalesPage *page, int row) {
+            clickRowButton(page, row, 6, u"courtesy"_s);
+            ui::AlertDialog *courtesy = env.topDialog();
+            QVERIFY(courtesy);
+            QTest::keyClicks(courtesy->findChild<QLineEdit *>(u"courtesyReason"_s),
+                             u"Aniversario"_s);
+            QTest::mouseClick(courtesy->findChild<QPushButton *>(u"ownCourtesy"_s), Qt::LeftButton);
+            QTRY_VERIFY(!env.topDialog());
+        }) << 150 << 150
+                                  << QStringList{u"5150"_s, reais(u"0,00"_s), u"2.0"_s,
+                                                 reais(u"0,00"_s), reais(u"0,00"_s)};
+        QTest::newRow("removal") << RowChange([clickRowButton](testing::UiTestEnvironment &env,
+                                                               SalesPage *page, int row) {
+            clickRowButton(page, row, 6, u"remove"_s);
+            QCOMPARE(env.topDialogTitle(), u"Remover Item"_s);
+            pressOk(env);
+            QTRY_VERIFY(!env.topDialog());
+        }) << 150 << -1 << QStringList();
+    }
+
+    void aChangeToALongCartChangesItsRowAlone()
+    {
+        QFETCH(RowChange, change);
+        QFETCH(int, row);
+        QFETCH(int, rowAfter);
+        QFETCH(QStringList, shown);
+        testing::UiTestEnvironment env;
+        testing::signInStore();
+        serveFixtures(env.backend, testing::fixtureBytes(u"check_cashier.json"_s));
+        SalesPage *page = openSalesPage(env);
+        for (int index = 0; index < longCartRows; ++index)
+            SalesPage::addRow(longCartItem(index));
+        auto *table = page->findChild<CartTable *>(u"cartTable"_s);
+        QCOMPARE(rowsShownWrong(page), QStringList());
+        const QList<RowWidgets> before = rowWidgets(table);
+        const int rowsBefore = table->rowCount();
+
+        change(env, page, row);
+        if (QTest::currentTestFailed())
+            return;
+
+        // A courtesy shows a second later; the others at once.
+        QTRY_COMPARE_WITH_TIMEOUT(rowsShownWrong(page), QStringList(), 10000);
+        QCOMPARE(totalsShown(page), totalsOfRows(page->cart()));
+        if (rowAfter >= 0) {
+            const QStringList cells{
+                cell(table, rowAfter, 0), cell(table, rowAfter, 2), quantityOf(table, rowAfter),
+                labelText(table->cellWidget(rowAfter, 4), u"discount"_s), cell(table, rowAfter, 5)};
+            QCOMPARE(cells, shown);
+        } else {
+            QCOMPARE(table->rowCount(), rowsBefore - 1);
+            QCOMPARE(cell(table, row, nameColumn), longCartItem(row + 1).name);
+        }
+        // Every other row keeps the widgets it had: the change touched its own row only.
+        const QList<RowWidgets> after = rowWidgets(table);
+        QStringList remade;
+        for (int untouched = 0; untouched < rowsBefore; ++untouched) {
+            if (untouched == row)
+                continue;
+            const int now = rowAfter < 0 && untouched > row ? untouched - 1 : untouched;
+            const RowWidgets &then = before.at(untouched);
+            if (then.contains(nullptr) || after.at(now) != then)
+                remade.append(QString::number(untouched));
+        }
+        QCOMPARE(remade.join(u", "_s), QString());
     }
 
     void paymentAsksForWhatIsMissing_data()

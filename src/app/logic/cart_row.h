@@ -40,6 +40,8 @@ struct CartRow
     // A weighed product: its row never merges and has no plus and minus.
     bool weightScale = false;
 
+    bool operator==(const CartRow &) const = default;
+
     // quantity × amount, rounded once to centavos.
     Money grossValue() const { return lineValue(quantity, amount); }
 

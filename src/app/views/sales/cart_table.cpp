@@ -6,9 +6,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMetaObject>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pdv {
 
@@ -61,6 +64,12 @@ const QColor discountColor(0xFF4CAF50);
 const QColor removeColor(0xFFF44336);
 const QColor plusMinusColor(0xFF00374B);
 
+void setLabelText(QLabel *label, const QString &text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
 } // namespace
 
 CartTable::CartTable(QWidget *parent)
@@ -98,29 +107,53 @@ CartTable::CartTable(QWidget *parent)
 
 void CartTable::show(const Cart &cart)
 {
-    clearContents();
-    clearSpans();
     if (cart.isEmpty()) {
-        showEmpty();
+        if (!m_empty) {
+            m_shown.clear();
+            setRowCount(0);
+            showEmpty();
+        }
         return;
     }
+    if (m_empty)
+        leaveEmpty();
+    // The rows that differ lie between the run of equal rows at the start and the one at the
+    // end: an added row, a changed one or a removed one. A use of points changes the balance
+    // that the other rows' points action depends on, so the rows between stay compared one by
+    // one and only those that differ are touched.
     const int count = static_cast<int>(cart.rows().size());
-    setRowCount(count);
-    for (int row = 0; row < count; ++row) {
-        const CartRow &line = cart.row(row);
-        setText(row, codeColumn, QString::number(line.itemId));
-        setText(row, nameColumn, line.name);
-        item(row, nameColumn)->setToolTip(line.name);
-        setText(row, priceColumn, line.priceText());
-        setCellWidget(row, quantityColumn, quantityCell(cart, row));
-        setCellWidget(row, discountColumn, discountCell(cart, row));
-        setText(row, subtotalColumn, line.subtotalText());
-        setCellWidget(row, actionsColumn, actionsCell(cart, row));
+    const int shownCount = static_cast<int>(m_shown.size());
+    const auto same = [&cart, this](int row, int shownRow) {
+        const ShownRow &shown = m_shown.at(shownRow);
+        return shown.line == cart.row(row) && shown.offersPoints == cart.offersPoints(row);
+    };
+    int first = 0;
+    while (first < std::min(count, shownCount) && same(first, first))
+        ++first;
+    if (first == count && count == shownCount)
+        return;
+    int last = 0;
+    while (last < std::min(count, shownCount) - first &&
+           same(count - 1 - last, shownCount - 1 - last))
+        ++last;
+    const int changed = std::min(count, shownCount) - first - last;
+    for (int row = first; row < first + changed; ++row)
+        changeShownRow(cart, row);
+    const int gone = shownCount - count;
+    for (int i = 0; i < gone; ++i) {
+        removeRow(first + changed);
+        m_shown.removeAt(first + changed);
     }
+    for (int row = first + changed; row < count - last; ++row)
+        insertShownRow(cart, row);
+    // A cell written in place does not make the view measure its column again: the columns
+    // are sized anew, from the widths of the rows measured before and of those changed now.
+    QMetaObject::invokeMethod(horizontalHeader(), "resizeSections");
 }
 
 void CartTable::showEmpty()
 {
+    m_empty = true;
     setRowCount(3);
     auto *nothing = new QLabel(QStringLiteral("Nenhum Item Adicionado"));
     nothing->setObjectName(QStringLiteral("emptyCart"));
@@ -132,88 +165,246 @@ void CartTable::showEmpty()
     setCellWidget(1, nameColumn, nothing);
 }
 
-QWidget *CartTable::quantityCell(const Cart &cart, int row)
+void CartTable::leaveEmpty()
+{
+    m_empty = false;
+    clearSpans();
+    setRowCount(0);
+}
+
+void CartTable::insertShownRow(const Cart &cart, int row)
 {
     const CartRow &line = cart.row(row);
+    insertRow(row);
+    ShownRow &shown = *m_shown.insert(row, ShownRow());
+    shown.line = line;
+    shown.offersPoints = cart.offersPoints(row);
+    setText(row, codeColumn, QString::number(line.itemId));
+    setText(row, nameColumn, line.name);
+    item(row, nameColumn)->setToolTip(line.name);
+    setText(row, priceColumn, line.priceText());
+    makeQuantityCell(row, shown);
+    makeDiscountCell(row, shown);
+    setText(row, subtotalColumn, line.subtotalText());
+    makeActionsCell(row, shown);
+    shown.widths.clear();
+}
+
+void CartTable::changeShownRow(const Cart &cart, int row)
+{
+    const CartRow &line = cart.row(row);
+    const bool offersPoints = cart.offersPoints(row);
+    ShownRow &shown = m_shown[row];
+    if (shown.line == line && shown.offersPoints == offersPoints)
+        return;
+    const CartRow before = shown.line;
+    const bool offeredPoints = shown.offersPoints;
+    shown.line = line;
+    shown.offersPoints = offersPoints;
+
+    if (before.itemId != line.itemId)
+        item(row, codeColumn)->setText(QString::number(line.itemId));
+    if (before.name != line.name) {
+        item(row, nameColumn)->setText(line.name);
+        item(row, nameColumn)->setToolTip(line.name);
+    }
+    if (before.amount != line.amount)
+        item(row, priceColumn)->setText(line.priceText());
+    if (before.subtotal != line.subtotal)
+        item(row, subtotalColumn)->setText(line.subtotalText());
+
+    if (before.offersPlusAndMinus() != line.offersPlusAndMinus())
+        makeQuantityCell(row, shown);
+    else
+        setLabelText(shown.quantity, line.quantityText());
+
+    if ((before.point != 0) != (line.point != 0)) {
+        makeDiscountCell(row, shown);
+    } else {
+        setLabelText(shown.discount, line.discountText());
+        if (shown.badge)
+            setLabelText(shown.badge, line.pointsText());
+    }
+
+    if (before.offersCourtesy() != line.offersCourtesy() ||
+        before.offersDiscount() != line.offersDiscount() || offeredPoints != offersPoints)
+        makeActionsCell(row, shown);
+    // Measured again once all its cells are written.
+    shown.widths.clear();
+}
+
+void CartTable::makeQuantityCell(int row, ShownRow &shown)
+{
+    const CartRow &line = shown.line;
     auto *cell = new QWidget;
     auto *layout = new QHBoxLayout(cell);
     layout->setContentsMargins(4, 0, 4, 0);
     layout->setSpacing(4);
-    auto *quantity = new QLabel(line.quantityText());
-    quantity->setObjectName(QStringLiteral("quantity"));
+    shown.quantityCell = cell;
+    shown.quantity = new QLabel(line.quantityText());
+    shown.quantity->setObjectName(QStringLiteral("quantity"));
     if (!line.offersPlusAndMinus()) {
-        layout->addWidget(quantity);
+        layout->addWidget(shown.quantity);
         layout->addStretch(1);
-        return cell;
+        setCellWidget(row, quantityColumn, cell);
+        return;
     }
     QToolButton *minus = iconButton(SalesGlyph::Minus, plusMinusColor, 18, QStringLiteral("minus"),
                                     QStringLiteral("Menos"));
     QToolButton *plus = iconButton(SalesGlyph::Plus, plusMinusColor, 18, QStringLiteral("plus"),
                                    QStringLiteral("Mais"));
-    connect(minus, &QToolButton::clicked, this, [this, row] { emit decreaseRequested(row); });
-    connect(plus, &QToolButton::clicked, this, [this, row] { emit increaseRequested(row); });
+    connectAction(minus, cell, &CartTable::decreaseRequested);
+    connectAction(plus, cell, &CartTable::increaseRequested);
     layout->addWidget(minus);
-    layout->addWidget(quantity);
+    layout->addWidget(shown.quantity);
     layout->addWidget(plus);
     layout->addStretch(1);
-    return cell;
+    setCellWidget(row, quantityColumn, cell);
 }
 
-QWidget *CartTable::discountCell(const Cart &cart, int row)
+void CartTable::makeDiscountCell(int row, ShownRow &shown)
 {
-    const CartRow &line = cart.row(row);
+    const CartRow &line = shown.line;
     auto *cell = new QWidget;
     auto *layout = new QVBoxLayout(cell);
     layout->setContentsMargins(8, 2, 4, 2);
     layout->setSpacing(2);
     layout->addStretch(1);
-    auto *discount = new QLabel(line.discountText());
-    discount->setObjectName(QStringLiteral("discount"));
-    layout->addWidget(discount);
+    shown.discountCell = cell;
+    shown.discount = new QLabel(line.discountText());
+    shown.discount->setObjectName(QStringLiteral("discount"));
+    layout->addWidget(shown.discount);
+    shown.badge = nullptr;
     if (line.point != 0) {
-        auto *badge = new QLabel(line.pointsText());
-        badge->setObjectName(QStringLiteral("pointsBadge"));
-        badge->setStyleSheet(QStringLiteral("background: #e0e0e0; border-radius: 8px; color: "
-                                            "black; font-size: 12px; padding: 1px 6px;"));
-        layout->addWidget(badge, 0, Qt::AlignLeft);
+        shown.badge = new QLabel(line.pointsText());
+        shown.badge->setObjectName(QStringLiteral("pointsBadge"));
+        shown.badge->setStyleSheet(QStringLiteral("background: #e0e0e0; border-radius: 8px; "
+                                                  "color: black; font-size: 12px; padding: 1px "
+                                                  "6px;"));
+        layout->addWidget(shown.badge, 0, Qt::AlignLeft);
     }
     layout->addStretch(1);
-    return cell;
+    setCellWidget(row, discountColumn, cell);
 }
 
-QWidget *CartTable::actionsCell(const Cart &cart, int row)
+void CartTable::makeActionsCell(int row, ShownRow &shown)
 {
-    const CartRow &line = cart.row(row);
+    const CartRow &line = shown.line;
     auto *cell = new QWidget;
     auto *layout = new QHBoxLayout(cell);
     layout->setContentsMargins(4, 0, 4, 0);
     layout->setSpacing(0);
     layout->addStretch(1);
+    shown.actionsCell = cell;
     if (line.offersCourtesy()) {
         QToolButton *courtesy = iconButton(SalesGlyph::Coin, courtesyColor, actionIconSize,
                                            QStringLiteral("courtesy"), QStringLiteral("Cortesia"));
-        connect(courtesy, &QToolButton::clicked, this,
-                [this, row] { emit courtesyRequested(row); });
+        connectAction(courtesy, cell, &CartTable::courtesyRequested);
         layout->addWidget(courtesy);
     }
     if (line.offersDiscount()) {
         QToolButton *discount = iconButton(SalesGlyph::MoneySign, discountColor, actionIconSize,
                                            QStringLiteral("discount"), QStringLiteral("Desconto"));
-        connect(discount, &QToolButton::clicked, this,
-                [this, row] { emit discountRequested(row); });
+        connectAction(discount, cell, &CartTable::discountRequested);
         layout->addWidget(discount);
     }
-    if (cart.offersPoints(row)) {
+    if (shown.offersPoints) {
         QToolButton *points = iconButton(SalesGlyph::CashNote, discountColor, actionIconSize,
                                          QStringLiteral("points"), QStringLiteral("Pontos"));
-        connect(points, &QToolButton::clicked, this, [this, row] { emit pointsRequested(row); });
+        connectAction(points, cell, &CartTable::pointsRequested);
         layout->addWidget(points);
     }
     QToolButton *remove = iconButton(SalesGlyph::Bin, removeColor, actionIconSize,
                                      QStringLiteral("remove"), QStringLiteral("Remover"));
-    connect(remove, &QToolButton::clicked, this, [this, row] { emit removeRequested(row); });
+    connectAction(remove, cell, &CartTable::removeRequested);
     layout->addWidget(remove);
-    return cell;
+    setCellWidget(row, actionsColumn, cell);
+}
+
+void CartTable::connectAction(QToolButton *button, const QWidget *cell,
+                              void (CartTable::*requested)(int))
+{
+    connect(button, &QToolButton::clicked, this, [this, cell, requested] {
+        const int row = rowOf(cell);
+        if (row >= 0)
+            emit(this->*requested)(row);
+    });
+}
+
+int CartTable::rowOf(const QWidget *cell) const
+{
+    const auto found = std::find_if(m_shown.cbegin(), m_shown.cend(), [cell](const ShownRow &row) {
+        return row.quantityCell == cell || row.actionsCell == cell;
+    });
+    return found == m_shown.cend() ? -1 : static_cast<int>(found - m_shown.cbegin());
+}
+
+int CartTable::sizeHintForColumn(int column) const
+{
+    if (m_empty)
+        return QTableWidget::sizeHintForColumn(column);
+    ensurePolished();
+    int width = 0;
+    for (int row = 0; row < m_shown.size(); ++row) {
+        const ShownRow &shown = m_shown.at(row);
+        if (shown.widths.isEmpty())
+            shown.widths = measure(row);
+        width = std::max(width, shown.widths.at(column));
+    }
+    return width;
+}
+
+void CartTable::updateEditorGeometries()
+{
+    if (m_empty) {
+        QTableWidget::updateEditorGeometries();
+        return;
+    }
+    const QRect inSight = viewport()->rect();
+    for (int row = 0; row < m_shown.size(); ++row) {
+        const ShownRow &shown = m_shown.at(row);
+        const int top = rowViewportPosition(row);
+        const bool seen =
+            top <= inSight.bottom() && top + QTableWidget::rowHeight(row) > inSight.top();
+        const std::pair<int, QWidget *> cells[] = {{quantityColumn, shown.quantityCell},
+                                                   {discountColumn, shown.discountCell},
+                                                   {actionsColumn, shown.actionsCell}};
+        for (const auto &cell : cells) {
+            if (!seen) {
+                if (!cell.second->isHidden())
+                    cell.second->hide();
+                continue;
+            }
+            cell.second->setGeometry(visualRect(model()->index(row, cell.first)));
+            cell.second->show();
+        }
+    }
+}
+
+void CartTable::scrollContentsBy(int dx, int dy)
+{
+    QTableWidget::scrollContentsBy(dx, dy);
+    updateEditorGeometries();
+}
+
+// As the view measures a cell: the wider of its text and its widget, the widget's width kept
+// within its own limits.
+QList<int> CartTable::measure(int row) const
+{
+    QList<int> widths;
+    for (int column = 0; column < columnTotal; ++column) {
+        int width = sizeHintForIndex(model()->index(row, column)).width();
+        if (QWidget *cell = cellWidget(row, column)) {
+            // A row out of sight has its widget hidden, never shown yet: its style sheet's font
+            // is what it will be shown with.
+            cell->ensurePolished();
+            const int widgetWidth =
+                std::clamp(cell->sizeHint().width(), cell->minimumWidth(), cell->maximumWidth());
+            width = std::max(width, widgetWidth);
+        }
+        widths.append(width);
+    }
+    return widths;
 }
 
 void CartTable::setText(int row, int column, const QString &text)

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "app/logic/cart_row.h"
+
+#include <QList>
 #include <QTableWidget>
+
+class QLabel;
+class QToolButton;
 
 namespace pdv {
 
@@ -8,6 +14,10 @@ class Cart;
 
 // The cart as a table: code, name, price, quantity with its plus and minus, discount with the
 // points badge, subtotal and the row actions. Actions name their row by its position.
+//
+// A row's cells are made once, when the row comes in, and changed in place afterwards: a change
+// to the cart touches the rows it changed and nothing else, so that a sale of hundreds of lines
+// costs as much per press as one of ten.
 class CartTable : public QTableWidget
 {
     Q_OBJECT
@@ -18,7 +28,19 @@ public:
 
     explicit CartTable(QWidget *parent = nullptr);
 
+    // Shows the cart as it is now. The rows shown that still match the cart keep their cells;
+    // rows that came in or went out are inserted or removed, and the others are changed in place.
     void show(const Cart &cart);
+
+    // The widest of the rows' own widths, each measured once after it changed: a column sized
+    // to its contents would otherwise lay out the text of every row on every change.
+    int sizeHintForColumn(int column) const override;
+
+protected:
+    // Only the rows in sight have their widgets shown: a view places and shows every cell
+    // widget it holds, in sight or not, and each of them is then walked at every paint.
+    void updateEditorGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 signals:
     void decreaseRequested(int row);
@@ -29,11 +51,38 @@ signals:
     void removeRequested(int row);
 
 private:
+    // What a row shows, and the cells that show it.
+    struct ShownRow
+    {
+        CartRow line;
+        bool offersPoints = false;
+        QWidget *quantityCell = nullptr;
+        QLabel *quantity = nullptr;
+        QWidget *discountCell = nullptr;
+        QLabel *discount = nullptr;
+        QLabel *badge = nullptr;
+        QWidget *actionsCell = nullptr;
+        // The width each column needs for this row; empty until measured.
+        mutable QList<int> widths;
+    };
+
     void showEmpty();
-    QWidget *quantityCell(const Cart &cart, int row);
-    QWidget *discountCell(const Cart &cart, int row);
-    QWidget *actionsCell(const Cart &cart, int row);
+    void leaveEmpty();
+    void insertShownRow(const Cart &cart, int row);
+    void changeShownRow(const Cart &cart, int row);
+    void makeQuantityCell(int row, ShownRow &shown);
+    void makeDiscountCell(int row, ShownRow &shown);
+    void makeActionsCell(int row, ShownRow &shown);
+    // A press asks for the row the cell is in at the time: rows before it may have come or gone
+    // since the cell was made.
+    void connectAction(QToolButton *button, const QWidget *cell, void (CartTable::*requested)(int));
+    // The cell's row, or -1 for a cell no longer shown.
+    int rowOf(const QWidget *cell) const;
     void setText(int row, int column, const QString &text);
+    QList<int> measure(int row) const;
+
+    QList<ShownRow> m_shown;
+    bool m_empty = false;
 };
 
 } // namespace pdv

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace pdv {
 
@@ -95,7 +96,18 @@ void draw(QPainter &painter, SalesGlyph glyph, QColor color)
 
 QPixmap salesPixmap(SalesGlyph glyph, QColor color, int size)
 {
-    return ui::drawnPixmap(size, [&](QPainter &painter) { draw(painter, glyph, color); });
+    // Every row of the cart shows the same few glyphs: each is drawn once, the first time it is
+    // asked for, and shared after that.
+    const QString key = QStringLiteral("pdv-sales-glyph-%1-%2-%3")
+                            .arg(static_cast<int>(glyph))
+                            .arg(color.rgba(), 8, 16, QLatin1Char('0'))
+                            .arg(size);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = ui::drawnPixmap(size, [&](QPainter &painter) { draw(painter, glyph, color); });
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
 }
 
 QIcon salesIcon(SalesGlyph glyph, QColor color, int size)

@@ -165,7 +165,7 @@ void SalesPage::addRowHere(const CartItem &item)
         showRefusal(cartLimitText);
         return;
     }
-    rebuild();
+    showCart();
 }
 
 QWidget *SalesPage::buildLeftArea()
@@ -186,14 +186,14 @@ QWidget *SalesPage::buildLeftArea()
     connect(m_quickCards, &QuickCards::searchServices, this, [] { ModalServices::open(); });
     connect(m_table, &CartTable::decreaseRequested, this, [this](int row) {
         m_cart.decreaseQuantity(row);
-        rebuild();
+        showCart();
     });
     connect(m_table, &CartTable::increaseRequested, this, [this](int row) {
         if (!m_cart.increaseQuantity(row)) {
             showRefusal(cartLimitText);
             return;
         }
-        rebuild();
+        showCart();
     });
     connect(m_table, &CartTable::courtesyRequested, this, &SalesPage::offerCourtesy);
     connect(m_table, &CartTable::discountRequested, this, &SalesPage::offerDiscount);
@@ -314,17 +314,22 @@ void SalesPage::showCards()
 
 void SalesPage::rebuild()
 {
-    m_table->show(m_cart);
     m_people->setOperator(m_operatorName, m_operatorPhoto);
     m_people->setProfessional(m_professionalName, m_professionalPhoto);
     m_people->setCustomer(m_customerId.has_value(), m_customerName,
                           m_cart.customerDetails().hasBirthdayIn(QDate::currentDate()));
+    showCart();
+}
+
+void SalesPage::showCart()
+{
+    m_table->show(m_cart);
     m_totals->show(m_cart);
 }
 
 void SalesPage::refreshTable()
 {
-    QTimer::singleShot(refreshDelayMs, this, &SalesPage::rebuild);
+    QTimer::singleShot(refreshDelayMs, this, &SalesPage::showCart);
 }
 
 void SalesPage::tapProduct(const Product &product, Quantity quantity)
@@ -375,7 +380,7 @@ void SalesPage::offerDiscount(int row)
                              if (!page || row >= page->m_cart.rows().size())
                                  return;
                              page->m_cart.applyDiscount(row, *discount, reason);
-                             page->rebuild();
+                             page->showCart();
                              page->refreshTable();
                          },
                          line.discount, DiscountRule::maximum(line), line.discountReason);
@@ -384,7 +389,7 @@ void SalesPage::offerDiscount(int row)
 void SalesPage::usePoints(int row)
 {
     m_cart.usePoints(row);
-    rebuild();
+    showCart();
 }
 
 void SalesPage::confirmRemoval(int row)
@@ -394,7 +399,7 @@ void SalesPage::confirmRemoval(int row)
         if (!page || row >= page->m_cart.rows().size())
             return;
         page->m_cart.destroyRow(row);
-        page->rebuild();
+        page->showCart();
     });
 }
 

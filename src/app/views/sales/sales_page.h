@@ -76,7 +76,10 @@ private:
     QCoro::Task<> fetchProducts();
     QCoro::Task<> showCashierPosition();
     void showCards();
+    // The whole screen: the people blocks, the cart and the totals.
     void rebuild();
+    // What a change to the cart's rows changes: the rows it touched and the totals.
+    void showCart();
     // A change made from inside a dialog shows a second after it.
     void refreshTable();
 
