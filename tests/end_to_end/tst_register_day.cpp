@@ -139,7 +139,7 @@ private slots:
         saveScreenshot(counter.window->grab(), u"30-register-position"_s);
         QTest::mouseClick(buttonNamed(position, u"salesButton"_s), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(counter.top<SalesCashier>(), stepTimeoutMs);
-        QCOMPARE(counter.top<SalesCashier>()->table()->rowCount(), 2);
+        QCOMPARE(counter.top<SalesCashier>()->model()->rowCount(), 2);
         saveScreenshot(counter.window->grab(), u"37-register-sales"_s);
         counter.overlays().back();
 

@@ -113,13 +113,17 @@ Sale registerSale(qint64 id, const QString &status, std::optional<QString> custo
     return sale;
 }
 
-QString cellText(const QTableWidget *table, int row, int column)
+QString cellText(const SalesCashier *dialog, int row, int column)
 {
-    const QWidget *cell = table->cellWidget(row, column);
-    const auto *label = cell ? cell->findChild<QLabel *>() : nullptr;
-    if (!label)
-        label = qobject_cast<const QLabel *>(cell);
-    return label ? label->text() : QString();
+    return dialog->model()->index(row, column).data().toString();
+}
+
+// Clicks the row's button where the table draws it.
+void clickAction(const SalesCashier *dialog, int row, RegisterSalesView::Action action)
+{
+    const QRect button = dialog->view()->actionRect(row, action);
+    QVERIFY(button.isValid());
+    QTest::mouseClick(dialog->view()->viewport(), Qt::LeftButton, {}, button.center());
 }
 
 } // namespace
@@ -434,22 +438,21 @@ private slots:
                             registerSale(3, u"OPEN"_s, std::nullopt, 0, 45.9)});
         auto *dialog = top<SalesCashier>(env);
         QVERIFY(dialog);
-        QTableWidget *table = dialog->table();
+        const RegisterSalesModel *rows = dialog->model();
         QStringList headers;
-        for (int column = 0; column < table->columnCount(); ++column)
-            headers.append(table->horizontalHeaderItem(column)->text());
+        for (int column = 0; column < rows->columnCount(); ++column)
+            headers.append(rows->headerData(column, Qt::Horizontal).toString());
         QCOMPARE(headers,
                  (QStringList{u"Data"_s, u"Horário"_s, u"Status"_s, u"Cliente"_s,
                               u"Profissional/Vendedor"_s, u"Desconto"_s, u"Total"_s, u"Ações"_s}));
-        const auto row = [table](int index) {
+        const auto row = [dialog](int index) {
             QStringList cells;
             for (int column = 0; column < SalesCashier::actionsColumn; ++column)
-                cells.append(cellText(table, index, column));
-            const QWidget *actions = table->cellWidget(index, SalesCashier::actionsColumn);
-            for (const char *name : {"cancelButton", "detailsButton"}) {
-                if (actions->findChild<QToolButton *>(QString::fromLatin1(name)))
-                    cells.append(QString::fromLatin1(name));
-            }
+                cells.append(cellText(dialog, index, column));
+            if (dialog->view()->actionRect(index, RegisterSalesView::Action::cancel).isValid())
+                cells.append(u"cancelButton"_s);
+            if (dialog->view()->actionRect(index, RegisterSalesView::Action::details).isValid())
+                cells.append(u"detailsButton"_s);
             return cells;
         };
         QCOMPARE(row(0), (QStringList{u"05/03"_s, u"14:05"_s, QString(), u"VENDA BALCÃO"_s,
@@ -462,9 +465,7 @@ private slots:
                                       u"Joana Prado"_s, reais(u"12,50"_s), reais(u"80,00"_s),
                                       u"cancelButton"_s, u"detailsButton"_s}));
 
-        QTest::mouseClick(table->cellWidget(2, SalesCashier::actionsColumn)
-                              ->findChild<QToolButton *>(u"detailsButton"_s),
-                          Qt::LeftButton);
+        clickAction(dialog, 2, RegisterSalesView::Action::details);
         QCOMPARE(env.topDialog()->objectName(), u"salesInfo"_s);
     }
 
@@ -479,24 +480,21 @@ private slots:
         SalesCashier::open({longNames, registerSale(2, u"DONE"_s, u"Ana Lima"_s, 0, 80)});
         auto *dialog = top<SalesCashier>(env);
         QVERIFY(dialog);
-        QTableWidget *table = dialog->table();
+        RegisterSalesView *table = dialog->view();
         QTRY_VERIFY(table->isVisible());
 
         // The last sale of the list is on top: the long names are in the second row.
         for (const int column : {SalesCashier::customerColumn, SalesCashier::salesmanColumn}) {
-            auto *cell = qobject_cast<ui::ElidedLabel *>(table->cellWidget(1, column));
-            QVERIFY(cell);
-            QCOMPARE(cell->text(), column == SalesCashier::customerColumn ? customer : salesman);
-            QTRY_VERIFY2(cell->shownText().endsWith(u'…'), qPrintable(cell->shownText()));
-            QCOMPARE(testing::tipAt(cell), cell->text());
+            const QModelIndex cell = dialog->model()->index(1, column);
+            QCOMPARE(cell.data().toString(),
+                     column == SalesCashier::customerColumn ? customer : salesman);
+            QTRY_VERIFY2(table->shownText(cell).endsWith(u'…'), qPrintable(table->shownText(cell)));
+            QCOMPARE(testing::tipAt(table->viewport(), table->visualRect(cell).center()),
+                     cell.data().toString());
         }
-        for (int row = 0; row < table->rowCount(); ++row) {
-            const QWidget *details = table->cellWidget(row, SalesCashier::actionsColumn)
-                                         ->findChild<QToolButton *>(u"detailsButton"_s);
-            const QRect inViewport(details->mapTo(table->viewport(), QPoint(0, 0)),
-                                   details->size());
-            QVERIFY2(table->viewport()->rect().contains(inViewport),
-                     qPrintable(u"row %1"_s.arg(row)));
+        for (int row = 0; row < dialog->model()->rowCount(); ++row) {
+            const QRect details = table->actionRect(row, RegisterSalesView::Action::details);
+            QVERIFY2(table->viewport()->rect().contains(details), qPrintable(u"row %1"_s.arg(row)));
         }
     }
 
@@ -538,10 +536,10 @@ private slots:
         PositionModal::open({fixturePosition()}, {check()});
         QTest::mouseClick(button(top<PositionModal>(env), u"salesButton"_s), Qt::LeftButton);
         QTRY_VERIFY(top<SalesCashier>(env));
-        const QTableWidget *table = top<SalesCashier>(env)->table();
-        QCOMPARE(table->rowCount(), 1);
-        QCOMPARE((QStringList{cellText(table, 0, SalesCashier::discountColumn),
-                              cellText(table, 0, SalesCashier::totalColumn)}),
+        const SalesCashier *dialog = top<SalesCashier>(env);
+        QCOMPARE(dialog->model()->rowCount(), 1);
+        QCOMPARE((QStringList{cellText(dialog, 0, SalesCashier::discountColumn),
+                              cellText(dialog, 0, SalesCashier::totalColumn)}),
                  shown);
     }
 
@@ -560,11 +558,7 @@ private slots:
         env.navigator().replaceAll(new QWidget);
         PositionModal::open({fixturePosition()}, {check()});
         SalesCashier::open({registerSale(1, u"DONE"_s, u"Mariana Azevedo"_s, 0, 80)});
-        QTest::mouseClick(top<SalesCashier>(env)
-                              ->table()
-                              ->cellWidget(0, SalesCashier::actionsColumn)
-                              ->findChild<QToolButton *>(u"cancelButton"_s),
-                          Qt::LeftButton);
+        clickAction(top<SalesCashier>(env), 0, RegisterSalesView::Action::cancel);
         ui::AlertDialog *reason = env.topDialog();
         QCOMPARE(reason->objectName(), u"cancelSaleDialog"_s);
         QTest::mouseClick(button(reason, u"cancelDialogConfirm"_s), Qt::LeftButton);

@@ -153,7 +153,6 @@ QToolButton *cancelButtonOfTheOnlyRow(const QTableWidget *table, int actionsColu
 // and the reason typed; null when the screen offers no cancellation.
 ui::AlertDialog *openCancellation(UiTestEnvironment &env, const QString &screen, const Sale &row)
 {
-    QToolButton *cancel = nullptr;
     if (screen == salesList) {
         const QJsonObject answer{
             {u"content"_s, QJsonObject{{u"sales"_s, QJsonArray{saleRecord(row)}}}}};
@@ -165,17 +164,21 @@ ui::AlertDialog *openCancellation(UiTestEnvironment &env, const QString &screen,
         const QTableWidget *table = show->listView()->table();
         if (!QTest::qWaitFor([table] { return table->rowCount() == 1; }, 10000))
             return nullptr;
-        cancel = cancelButtonOfTheOnlyRow(table, SalesListView::actionsColumn);
+        QToolButton *cancel = cancelButtonOfTheOnlyRow(table, SalesListView::actionsColumn);
+        if (!cancel)
+            return nullptr;
+        QTest::mouseClick(cancel, Qt::LeftButton);
     } else {
         env.navigator().replaceAll(new QWidget);
         SalesCashier::open({row});
         auto *dialog = qobject_cast<SalesCashier *>(env.topDialog());
-        cancel = dialog ? cancelButtonOfTheOnlyRow(dialog->table(), SalesCashier::actionsColumn)
-                        : nullptr;
+        const QRect button = dialog && dialog->model()->rowCount() == 1
+                                 ? dialog->view()->actionRect(0, RegisterSalesView::Action::cancel)
+                                 : QRect();
+        if (!button.isValid())
+            return nullptr;
+        QTest::mouseClick(dialog->view()->viewport(), Qt::LeftButton, {}, button.center());
     }
-    if (!cancel)
-        return nullptr;
-    QTest::mouseClick(cancel, Qt::LeftButton);
     ui::AlertDialog *dialog = env.topDialog();
     if (!dialog || dialog->objectName() != u"cancelSaleDialog"_s)
         return nullptr;

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "app/models/register_sales_model.h"
 #include "app/models/sale.h"
+#include "app/views/cashier/register_sales_view.h"
 #include "ui/alert_dialog.h"
 
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
-
-class QTableWidget;
 
 namespace pdv {
 
@@ -26,36 +27,27 @@ class SalesCashier : public ui::AlertDialog
     Q_OBJECT
 
 public:
-    enum Column
-    {
-        dateColumn,
-        timeColumn,
-        statusColumn,
-        customerColumn,
-        salesmanColumn,
-        discountColumn,
-        totalColumn,
-        actionsColumn,
-        columnCount,
-    };
+    using enum RegisterSalesModel::Column;
 
     explicit SalesCashier(QList<Sale> sales, QWidget *parent = nullptr);
 
     static ui::Overlay *open(QList<Sale> sales);
 
-    QTableWidget *table() const { return m_table; }
+    // The table of the sales, and its rows.
+    RegisterSalesView *view() const { return m_view; }
+    RegisterSalesModel *model() const { return m_model; }
 
 signals:
     void finished();
 
 private:
-    void showRows();
-    QWidget *actionsCell(int index);
-    void cancel(int index);
-    static QCoro::Task<> confirmCancel(QPointer<SalesCashier> alive, int index, QString reason);
+    void act(int row, RegisterSalesView::Action action);
+    void cancel(int row);
+    static QCoro::Task<> confirmCancel(QPointer<SalesCashier> alive, QPersistentModelIndex row,
+                                       QString reason);
 
-    QList<Sale> m_sales;
-    QTableWidget *m_table;
+    RegisterSalesModel *m_model;
+    RegisterSalesView *m_view;
     std::shared_ptr<SalesController> m_controller;
 };
 
