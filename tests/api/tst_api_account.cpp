@@ -1,8 +1,12 @@
+#include "app/models/adapters/record_adapters.h"
 #include "services/api/api_service.h"
 #include "services/storage/signed_in_state.h"
+#include "services/storage/storage_service.h"
+#include "services/storage/store_layer.h"
 #include "support/api_test_environment.h"
 #include "support/fixtures.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,6 +59,56 @@ void earlierUser()
     SignedInState::setProfessionals({});
 }
 
+// Products whose names and prices stretch what the store keeps: long names with "&",
+// accents and quotes, prices in the thousands, the stock in each of its forms.
+QJsonArray stretchingProducts()
+{
+    const QString longName =
+        u"Kit \"Ação & Reação\" — shampoo, condicionador e máscara de hidratação "_s
+        u"profunda com óleo de açaí, manteiga de karité e pantenol; frasco 1 L & refil 500 mL "_s
+        u"(edição 'coleção' de inverno) nº 12"_s;
+    QJsonArray products;
+    for (int id = 1; id <= 40; ++id) {
+        QJsonValue available;
+        if (id % 3 == 0)
+            available = u"%1.350"_s.arg(id);
+        else if (id % 3 == 1)
+            available = id * 7;
+        else
+            available = id + 0.25;
+        products.append(QJsonObject{
+            {"id"_L1, 90000 + id},
+            {"origin_id"_L1, id % 2 ? 0 : 2},
+            {"available"_L1, available},
+            {"capture_weight_on_scale"_L1, id % 4 == 0},
+            {"name"_L1, u"%1 %2"_s.arg(longName).arg(id)},
+            {"amount"_L1, u"%1.%2"_s.arg(1000 * id + 999).arg(id % 100, 2, 10, QChar(u'0'))},
+            {"photos"_L1,
+             id % 5 ? QJsonValue(u"https://cdn.example.com.br/p/%1.jpg?s=a&b=\"c\""_s.arg(id))
+                    : QJsonValue()},
+            {"cfop"_L1, u"5405"_s},
+            {"ncm_id"_L1, u"33051000"_s},
+            {"csosn_id"_L1, u"500"_s},
+            {"pis_id"_L1, u"49"_s},
+            {"cofins_id"_L1, u"49"_s},
+            {"unit_id"_L1, id % 4 ? u"UN"_s : u"KG"_s},
+        });
+    }
+    return products;
+}
+
+// The store as the next run of the program opens it, from the same folder.
+void restartTheStore()
+{
+    storage::Store &store = StorageService::storage();
+    const QString folder = QFileInfo(store.framesPath()).absolutePath();
+    storage::StoreLayer &layer = storage::StoreLayer::instance();
+    layer.reset();
+    registerRecordAdapters(layer);
+    layer.init(folder);
+    layer.open(QString::fromLatin1(StorageService::storeName));
+}
+
 } // namespace
 
 class ApiAccountTest : public QObject
@@ -100,6 +154,46 @@ private slots:
         QVERIFY(!SignedInState::products()->isEmpty());
         QVERIFY(!SignedInState::services()->isEmpty());
         QVERIFY(!SignedInState::professionals()->isEmpty());
+    }
+
+    // What sign-in stores of the catalogue reads back whole, in the same run and in the next
+    // one: every field a product record keeps.
+    void signInKeepsEveryProductOfTheCatalogue_data()
+    {
+        QTest::addColumn<bool>("restarted");
+        QTest::newRow("after the sign-in") << false;
+        QTest::newRow("after a restart from the store") << true;
+    }
+
+    void signInKeepsEveryProductOfTheCatalogue()
+    {
+        QFETCH(bool, restarted);
+        testing::ApiTestEnvironment env;
+        earlierUser();
+        serveCatalogue(env.backend);
+        const QJsonArray catalogue = stretchingProducts();
+        env.backend.on("GET", u"/cms/v1/products/list"_s,
+                       FakeBackend::json(200, QJsonDocument(QJsonObject{{"content"_L1, catalogue}})
+                                                  .toJson(QJsonDocument::Compact)));
+        env.backend.on("POST", u"/auth/v1/authentications/signin"_s,
+                       FakeBackend::json(201, signInAnswer()));
+
+        QVERIFY(QCoro::waitFor(ApiService::signin(u"marina@studioipe.com.br"_s, u"senha"_s)));
+        if (restarted)
+            restartTheStore();
+
+        const std::optional<QList<Product>> stored = SignedInState::products();
+        QVERIFY(stored);
+        QCOMPARE(stored->size(), catalogue.size());
+        for (qsizetype at = 0; at < catalogue.size(); ++at) {
+            Product expected = Product::fromJson(catalogue.at(at).toObject());
+            // The weigh-on-scale flag is not a field of the stored record.
+            expected.captureWeightOnScale.reset();
+            QCOMPARE(stored->at(at).toJson(), expected.toJson());
+        }
+        QVERIFY(!SignedInState::services()->isEmpty());
+        QCOMPARE(SignedInState::professionals()->size(),
+                 testing::fixture(u"users.json"_s).object().value("content"_L1).toArray().size());
     }
 
     void signInOutcomes_data()

@@ -39,6 +39,71 @@ void signIn(const QJsonObject &content)
     SignedInState::setProducts({Product::fromJson(QJsonObject{{"id", 5}, {"name", "Pomada"}})});
 }
 
+// A catalogue that stretches what the records keep: long names with "&", accents and quotes,
+// prices in the thousands, empty fields.
+QList<Product> catalogueProducts()
+{
+    QList<Product> products;
+    for (int id = 1; id <= 3; ++id) {
+        Product product;
+        product.id = 70000 + id;
+        product.originId = id == 2 ? 2 : 0;
+        product.available = id == 3 ? 12.35 : double(id * 40);
+        product.name = QStringLiteral("Kit \"Ação & Reação\" — máscara de hidratação com óleo de "
+                                      "açaí e manteiga de karité, frasco 1 L & refil (nº %1)")
+                           .arg(id);
+        product.amount = QStringLiteral("%1.90").arg(1000 * id + 499);
+        if (id != 2)
+            product.photos =
+                QStringLiteral("https://cdn.example.com.br/p/%1.jpg?a=1&b='2'").arg(id);
+        product.cfop = QStringLiteral("5405");
+        product.ncmId = QStringLiteral("33051000");
+        product.csosnId = QStringLiteral("500");
+        product.pisId = QStringLiteral("49");
+        product.cofinsId = QStringLiteral("49");
+        product.unitId = id == 3 ? QStringLiteral("KG") : QStringLiteral("UN");
+        products.append(product);
+    }
+    return products;
+}
+
+Service catalogueService()
+{
+    return Service::fromJson(QJsonObject{
+        {"id", 808},
+        {"available", 1},
+        {"courtesy_id", 3},
+        {"name", "Corte & escova \"progressiva\" sem formol"},
+        {"amount", "1250.00"},
+        {"origin_id", "0"},
+        {"cfop", "5933"},
+        {"ncm", "00000000"},
+        {"csosn_id", "102"},
+        {"pis_id", "49"},
+        {"cofins_id", "49"},
+        {"measurement_id", "SV"},
+    });
+}
+
+Professional catalogueProfessional()
+{
+    return Professional::fromJson(QJsonObject{
+        {"id", 41},
+        {"name", "Márcia D'Ávila & Souza"},
+        {"profile", "PROFESSIONAL"},
+        {"email", "marcia@studioipe.com.br"},
+        {"username", "marcia"},
+    });
+}
+
+template <class Model> QList<QJsonObject> jsonOf(const std::optional<QList<Model>> &models)
+{
+    QList<QJsonObject> objects;
+    for (const Model &model : models.value_or(QList<Model>()))
+        objects.append(model.toJson());
+    return objects;
+}
+
 } // namespace
 
 class SignedInStateTest : public QObject
@@ -207,6 +272,32 @@ private slots:
         QCOMPARE(SignedInState::cashierID(), std::optional<qint64>(77));
         QCOMPARE(SignedInState::idXML(), std::optional<qint64>(901));
         QCOMPARE(SignedInState::products()->at(0).name, std::optional<QString>("Pomada"));
+    }
+
+    // The catalogue's bytes on file are those that earlier builds wrote and read: the kept file
+    // is what writing these lists gives, byte for byte, and it reads back as them.
+    void keepsTheCatalogueInTheStoredFormat()
+    {
+        SignedInState::setProducts(catalogueProducts());
+        SignedInState::setServices({catalogueService()});
+        SignedInState::setProfessionals({catalogueProfessional()});
+        const QByteArray kept = testing::fixtureFile(QStringLiteral("catalogue.store"));
+        QCOMPARE(storeFile().toHex(), kept.toHex());
+
+        storage::StoreLayer::instance().reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QFile copy(m_dir->filePath(QString::fromLatin1(StorageService::storeName) +
+                                   QStringLiteral(".store")));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        QCOMPARE(copy.write(kept), kept.size());
+        copy.close();
+        openStore();
+        QCOMPARE(jsonOf(SignedInState::products()),
+                 jsonOf(std::optional<QList<Product>>(catalogueProducts())));
+        QCOMPARE(jsonOf(SignedInState::services()),
+                 jsonOf(std::optional<QList<Service>>({catalogueService()})));
+        QCOMPARE(jsonOf(SignedInState::professionals()),
+                 jsonOf(std::optional<QList<Professional>>({catalogueProfessional()})));
     }
 
     void aUnitChangeKeepsTheSignInUnit()

@@ -269,6 +269,47 @@ private slots:
         QCOMPARE(integerAt(again, "k"), Store::compactionMinimum + 1);
     }
 
+    // A list of records leaves memory once its frame is on file: each read after that decodes
+    // it from the frame, wherever a compaction moved it; a write still on its way reads as
+    // written, and one that fails gives back the list on file.
+    void readsAListOfRecordsWrittenInThisRunFromItsFrame()
+    {
+        using pdv::testing::Pet;
+        Store &store = openStore();
+        const QFuture<void> first =
+            store.put(QStringLiteral("pets"),
+                      StoreList{StoreRecord::of(Pet{1, QStringLiteral("Rex & Tom \"o gato\"")}),
+                                StoreValue(), StoreRecord::of(Pet{2, QStringLiteral("Açaí")})});
+        const QStringList written = {QStringLiteral("1 Rex & Tom \"o gato\""),
+                                     QStringLiteral("null"), QStringLiteral("2 Açaí")};
+        QCOMPARE(petsIn(store.value(QStringLiteral("pets"))), written);
+        store.flush();
+        QVERIFY(succeeded(first));
+        QCOMPARE(petsIn(store.value(QStringLiteral("pets"))), written);
+        // Each read is a list of its own, which its reader may keep.
+        const StoreValue kept = store.value(QStringLiteral("pets"));
+        QVERIFY(!(kept == store.value(QStringLiteral("pets"))));
+        QCOMPARE(petsIn(kept), written);
+
+        {
+            const FileSizeLimit limit(rlim_t(QFileInfo(store.framesPath()).size() + 10));
+            QVERIFY(!putNow(store, QStringLiteral("pets"),
+                            StoreList{StoreRecord::of(Pet{3, QStringLiteral("Mimi")})}));
+        }
+        QCOMPARE(petsIn(store.value(QStringLiteral("pets"))), written);
+
+        // The first write of the key replaces nothing.
+        for (int i = 0; i <= Store::compactionMinimum + 1; ++i)
+            QVERIFY(putNow(store, QStringLiteral("k"), StoreValue(i)));
+        QCOMPARE(store.deletedEntries(), 0);
+        QCOMPARE(petsIn(store.value(QStringLiteral("pets"))), written);
+        const QByteArray file = readFile(store.framesPath());
+        reopen();
+        Store &again = openStore();
+        QCOMPARE(readFile(again.framesPath()), file);
+        QCOMPARE(petsIn(again.value(QStringLiteral("pets"))), written);
+    }
+
     void refusesAListWithARecordItCannotRead()
     {
         using pdv::testing::Pet;

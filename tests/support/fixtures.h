@@ -19,6 +19,15 @@ inline QJsonDocument fixture(const QString &name)
     return document;
 }
 
+// A file kept under tests/fixtures/, byte for byte.
+inline QByteArray fixtureFile(const QString &name)
+{
+    QFile file(QStringLiteral(PDV_FIXTURES_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("Missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
 // The same answer as compact bytes, as a fake backend sends it.
 inline QByteArray fixtureBytes(const QString &name)
 {

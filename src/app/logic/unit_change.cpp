@@ -2,6 +2,7 @@
 
 #include "app/models/company.h"
 #include "app/models/json_reader.h"
+#include "platform/freed_memory.h"
 #include "services/api/api_client.h"
 #include "services/api/api_service_account.h"
 #include "services/api/api_service_sales.h"
@@ -50,9 +51,9 @@ QCoro::Task<> changeUnit(qint64 companyId)
     const std::optional<qint64> pickupId = categoryId(unit, "pickup_category_id"_L1);
     const std::optional<qint64> complementId = categoryId(unit, "complement_category_id"_L1);
 
-    const QList<Product> products = co_await ApiService::getProducts();
-    const QList<Service> services = co_await ApiService::getServices();
-    const QList<Professional> professionals = co_await ApiService::getProfessionals();
+    QList<Product> products = co_await ApiService::getProducts();
+    QList<Service> services = co_await ApiService::getServices();
+    QList<Professional> professionals = co_await ApiService::getProfessionals();
 
     QList<QFuture<void>> writes;
     writes << SignedInState::setCompany(company);
@@ -61,9 +62,12 @@ QCoro::Task<> changeUnit(qint64 companyId)
         writes << SignedInState::setPickupID(pickupId);
     if (complementId)
         writes << SignedInState::setComplementID(complementId);
-    writes << SignedInState::setProducts(products) << SignedInState::setServices(services)
-           << SignedInState::setProfessionals(professionals);
+    writes << SignedInState::setProducts(std::move(products))
+           << SignedInState::setServices(std::move(services))
+           << SignedInState::setProfessionals(std::move(professionals));
     co_await SignedInState::onDisk(writes);
+    // The unit's catalogue download frees as much as a sign-in's.
+    platform::releaseFreedMemory();
 }
 
 } // namespace pdv

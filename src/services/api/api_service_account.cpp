@@ -3,6 +3,7 @@
 #include "api_service_sales.h"
 #include "app/models/json_reader.h"
 #include "ordered_json.h"
+#include "platform/freed_memory.h"
 #include "services/storage/signed_in_state.h"
 
 namespace pdv::ApiService {
@@ -59,12 +60,16 @@ QCoro::Task<bool> signin(QString email, QString password)
     // kept further in a mix of two users' names.
     co_await SignedInState::onDisk(writes);
 
-    const QList<Product> products = co_await getProducts();
-    co_await SignedInState::onDisk(SignedInState::setProducts(products));
-    const QList<Service> services = co_await getServices();
-    co_await SignedInState::onDisk(SignedInState::setServices(services));
-    const QList<Professional> professionals = co_await getProfessionals();
-    co_await SignedInState::onDisk(SignedInState::setProfessionals(professionals));
+    // Each list moves into the store, which keeps it on file only: none is held in memory
+    // while the next one downloads.
+    QList<Product> products = co_await getProducts();
+    co_await SignedInState::onDisk(SignedInState::setProducts(std::move(products)));
+    QList<Service> services = co_await getServices();
+    co_await SignedInState::onDisk(SignedInState::setServices(std::move(services)));
+    QList<Professional> professionals = co_await getProfessionals();
+    co_await SignedInState::onDisk(SignedInState::setProfessionals(std::move(professionals)));
+    // What the downloads freed would otherwise stay with the program for its whole run.
+    platform::releaseFreedMemory();
     co_return true;
 }
 

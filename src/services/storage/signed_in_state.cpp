@@ -110,12 +110,14 @@ template <class Model> std::optional<QList<Model>> records(const char *key)
     return result;
 }
 
-template <class Model> QFuture<void> writeRecords(const char *key, const QList<Model> &models)
+// The models move into their records: a catalogue is not held twice while it is written.
+template <class Model> QFuture<void> writeRecords(const char *key, QList<Model> models)
 {
     StoreList list;
     list.reserve(std::size_t(models.size()));
-    for (const Model &model : models)
-        list.push_back(StoreRecord::of(model));
+    for (Model &model : models)
+        list.push_back(StoreRecord::of(std::move(model)));
+    models.clear();
     return write(key, std::move(list));
 }
 
@@ -271,9 +273,9 @@ std::optional<QList<Product>> SignedInState::products()
     return records<Product>("products");
 }
 
-QFuture<void> SignedInState::setProducts(const QList<Product> &products)
+QFuture<void> SignedInState::setProducts(QList<Product> products)
 {
-    return writeRecords("products", products);
+    return writeRecords("products", std::move(products));
 }
 
 std::optional<QList<Service>> SignedInState::services()
@@ -281,9 +283,9 @@ std::optional<QList<Service>> SignedInState::services()
     return records<Service>("services");
 }
 
-QFuture<void> SignedInState::setServices(const QList<Service> &services)
+QFuture<void> SignedInState::setServices(QList<Service> services)
 {
-    return writeRecords("services", services);
+    return writeRecords("services", std::move(services));
 }
 
 std::optional<QList<Professional>> SignedInState::professionals()
@@ -291,9 +293,9 @@ std::optional<QList<Professional>> SignedInState::professionals()
     return records<Professional>("professionals");
 }
 
-QFuture<void> SignedInState::setProfessionals(const QList<Professional> &professionals)
+QFuture<void> SignedInState::setProfessionals(QList<Professional> professionals)
 {
-    return writeRecords("professionals", professionals);
+    return writeRecords("professionals", std::move(professionals));
 }
 
 std::optional<qint64> SignedInState::cashierID()

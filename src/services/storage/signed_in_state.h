@@ -62,12 +62,14 @@ public:
     static std::optional<qint64> complementID();
     static QFuture<void> setComplementID(std::optional<qint64> id);
 
+    // The lists of records are read from the store file at each call; a caller keeps what it
+    // needs of them.
     static std::optional<QList<Product>> products();
-    static QFuture<void> setProducts(const QList<Product> &products);
+    static QFuture<void> setProducts(QList<Product> products);
     static std::optional<QList<Service>> services();
-    static QFuture<void> setServices(const QList<Service> &services);
+    static QFuture<void> setServices(QList<Service> services);
     static std::optional<QList<Professional>> professionals();
-    static QFuture<void> setProfessionals(const QList<Professional> &professionals);
+    static QFuture<void> setProfessionals(QList<Professional> professionals);
 
     // The open cash register, -1 when none is open.
     static std::optional<qint64> cashierID();

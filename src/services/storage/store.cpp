@@ -34,6 +34,22 @@ QFuture<void> failedWrite(QPromise<void> &promise, const Exception &error)
     return future;
 }
 
+// The values that are read from their frames rather than held: lists of records and nulls.
+bool isListOfRecords(const StoreValue &value)
+{
+    const StoreList *list = value.get<StoreList>();
+    if (!list)
+        return false;
+    bool hasRecord = false;
+    for (const StoreValue &element : *list) {
+        if (element.is<StoreRecord>())
+            hasRecord = true;
+        else if (!element.isNull())
+            return false;
+    }
+    return hasRecord;
+}
+
 bool moveReplacing(const QString &from, const QString &to)
 {
     std::error_code error;
@@ -49,12 +65,6 @@ HeldValue HeldValue::inFrame()
     HeldValue held;
     held.m_inFrame = true;
     return held;
-}
-
-void HeldValue::setRead(StoreValue value) const
-{
-    m_value = std::move(value);
-    m_inFrame = false;
 }
 
 Store::Store(const QString &directory, const QString &name, const RecordRegistry &registry)
@@ -200,9 +210,7 @@ StoreValue Store::value(const QString &key) const
     if (it == m_entries.end())
         return {};
     const Entry &entry = it->second;
-    if (entry.value.isInFrame())
-        entry.value.setRead(readFrameValue(entry));
-    return entry.value.value();
+    return entry.value.isInFrame() ? readFrameValue(entry) : entry.value.value();
 }
 
 StoreValue Store::readFrameValue(const Entry &entry) const
@@ -311,10 +319,13 @@ void Store::append(PendingWrite &write)
     if (entry.onFile)
         ++m_deleted;
     entry.onFile = true;
-    if (--entry.pendingWrites > 0)
+    if (--entry.pendingWrites > 0) {
         entry.fileValue = std::move(write.value);
-    else
+    } else {
         entry.fileValue.reset();
+        if (isListOfRecords(entry.value.value()))
+            entry.value = HeldValue::inFrame();
+    }
     entry.offset = m_appendPosition;
     entry.length = write.frame.size();
     m_appendPosition += write.frame.size();

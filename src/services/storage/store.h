@@ -15,8 +15,9 @@
 
 namespace pdv::storage {
 
-// A key's value as an open store holds it: in memory, or, for a list of records read at open,
-// only in the key's frame on file, until it is first asked for.
+// A key's value as an open store holds it: in memory, or, for a list of records, only in the
+// key's frame on file. A catalogue of tens of thousands of records takes many times its bytes on
+// file once decoded, and is read seldom: each read decodes it from the frame anew.
 class HeldValue
 {
 public:
@@ -28,18 +29,16 @@ public:
 
     bool isInFrame() const { return m_inFrame; }
     const StoreValue &value() const { return m_value; }
-    // The value read from the frame at last.
-    void setRead(StoreValue value) const;
 
 private:
-    mutable StoreValue m_value;
-    mutable bool m_inFrame = false;
+    StoreValue m_value;
+    bool m_inFrame = false;
 };
 
 // One open store: an append-only file of frames, read whole at open. A read is
-// answered from memory, except that a list of records stays in its frame on file until it is
-// first read; a write sets memory at once and appends its frame in the background, one write
-// at a time in the order asked.
+// answered from memory, except that a list of records is read from its frame on file; a write
+// sets memory at once and appends its frame in the background, one write at a time in the order
+// asked, and a list of records leaves memory once its frame is on file.
 class Store : public QObject
 {
     Q_OBJECT
