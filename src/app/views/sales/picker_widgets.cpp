@@ -615,13 +615,12 @@ void PickerListView::beforeFocusMove(bool next)
 
 void PickerListView::moveCurrent(int row)
 {
-
     m_current = row;
     if (row >= 0)
         showRow(row);
     markCurrent();
-    if (m_dialog)
-        m_dialog->setPrimaryAction(row >= 0 ? m_choose : nullptr);
+    if (auto *dialog = qobject_cast<ui::AlertDialog *>(m_dialog.data()))
+        dialog->setPrimaryAction(row >= 0 ? m_choose : nullptr);
 }
 
 void PickerListView::markCurrent()

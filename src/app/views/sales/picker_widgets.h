@@ -155,7 +155,9 @@ private:
     int m_first = 0;
     int m_pitch = 0;
     int m_current = -1;
-    QPointer<ui::AlertDialog> m_dialog;
+    // A widget pointer: the dialog's own events reach the filter while it is being destroyed,
+    // when it is no AlertDialog any more.
+    QPointer<QWidget> m_dialog;
     // What Enter clicks while a row is current, whether or not that row is on screen.
     QPushButton *m_choose;
 };
