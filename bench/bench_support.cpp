@@ -6,6 +6,7 @@
 #include "services/security/key_vault.h"
 #include "services/security/keychain_key_vault.h"
 #include "services/security/value_sealer.h"
+#include "services/storage/signed_in_state.h"
 #include "services/storage/storage_service.h"
 #include "services/storage/store_layer.h"
 
@@ -138,19 +139,37 @@ int runBenchmark(int argc, char *argv[], const std::function<void(int runs)> &me
     // clients they start, the key goes to the benchmark's home, as where there is no store.
     qputenv("DBUS_SESSION_BUS_ADDRESS", noSessionBus);
     QCoreApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    int runs = defaultRuns;
-    const qsizetype at = arguments.indexOf(u"--runs"_s);
-    if (at >= 0 && at + 1 < arguments.size())
-        runs = std::max(1, arguments.at(at + 1).toInt());
     try {
-        measure(runs);
+        measure(runsAsked(QCoreApplication::arguments()));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
                      error.what());
         return 1;
     }
     return 0;
+}
+
+int runsAsked(const QStringList &arguments)
+{
+    const qsizetype at = arguments.indexOf(u"--runs"_s);
+    if (at >= 0 && at + 1 < arguments.size())
+        return std::max(1, arguments.at(at + 1).toInt());
+    return defaultRuns;
+}
+
+void signInHere(const QString &folder, const QUrl &backend)
+{
+    qputenv("PDV_BACKEND_URL", backend.toString().toUtf8());
+    qputenv("PDV_DEFAULT_IMAGE_URL", backend.resolved(QUrl(u"/default.png"_s)).toString().toUtf8());
+    security::ValueSealer::instance().setKey(security::ValueSealer::newKey());
+    storage::StoreLayer &layer = storage::StoreLayer::instance();
+    registerRecordAdapters(layer);
+    layer.init(folder);
+    layer.open(QString::fromLatin1(StorageService::storeName));
+    SignedInState::setAuthToken(u"token"_s);
+    SignedInState::setOperatorId(31);
+    SignedInState::setOperatorName(u"Marina Souza"_s);
+    SignedInState::setCompanyId(12);
 }
 
 double median(std::vector<double> values)

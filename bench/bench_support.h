@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -22,6 +24,14 @@ constexpr int defaultRuns = 9;
 // Runs measure, given the number of runs ("--runs N", else defaultRuns), in an application of
 // its own. A failure is written to stderr and ends the program with 1.
 int runBenchmark(int argc, char *argv[], const std::function<void(int runs)> &measure);
+
+// The number of runs the program's arguments ask for ("--runs N"), else defaultRuns.
+int runsAsked(const QStringList &arguments);
+
+// Signs the operator Marina Souza of unit 12 in, in this process, for the benchmarks that drive
+// the screens themselves: a fresh sealing key, the program's store opened in folder and the
+// backend at backend, with the default product image it serves.
+void signInHere(const QString &folder, const QUrl &backend);
 
 double median(std::vector<double> values);
 

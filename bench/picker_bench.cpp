@@ -5,16 +5,12 @@
 // stays flat. The screen is the program's own, against a backend on 127.0.0.1.
 //   picker_bench [--runs N]
 // Needs a display (Xvfb, or QT_QPA_PLATFORM=offscreen).
-#include "app/models/adapters/record_adapters.h"
 #include "app/tarvik_pdv.h"
 #include "app/views/sales/modal_products.h"
 #include "app/views/sales/products_list_view.h"
 #include "app/views/sales/sales_page.h"
 #include "bench_support.h"
 #include "loopback_server.h"
-#include "services/security/value_sealer.h"
-#include "services/storage/signed_in_state.h"
-#include "services/storage/storage_service.h"
 #include "services/storage/store_layer.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
@@ -191,18 +187,7 @@ public:
     explicit Screen(Backend &backend)
         : m_backend(backend)
     {
-        qputenv("PDV_BACKEND_URL", backend.url().toString().toUtf8());
-        qputenv("PDV_DEFAULT_IMAGE_URL",
-                backend.url().resolved(QUrl(u"/default.png"_s)).toString().toUtf8());
-        security::ValueSealer::instance().setKey(security::ValueSealer::newKey());
-        storage::StoreLayer &layer = storage::StoreLayer::instance();
-        registerRecordAdapters(layer);
-        layer.init(m_home.path());
-        layer.open(QString::fromLatin1(StorageService::storeName));
-        SignedInState::setAuthToken(u"token"_s);
-        SignedInState::setOperatorId(31);
-        SignedInState::setOperatorName(u"Marina Souza"_s);
-        SignedInState::setCompanyId(12);
+        bench::signInHere(m_home.path(), backend.url());
         m_window.resize(1280, 800);
         m_window.show();
         if (!QTest::qWaitForWindowExposed(&m_window))
@@ -339,11 +324,7 @@ int main(int argc, char *argv[])
 {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     QApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    int runs = bench::defaultRuns;
-    const qsizetype at = arguments.indexOf(u"--runs"_s);
-    if (at >= 0 && at + 1 < arguments.size())
-        runs = std::max(1, arguments.at(at + 1).toInt());
+    const int runs = bench::runsAsked(QCoreApplication::arguments());
     try {
         Backend backend;
         Screen screen(backend);
