@@ -10,6 +10,7 @@ namespace pdv::ui {
 namespace {
 
 const char *const cornerRadiusProperty = "pdvFocusRingRadius";
+const char *const marksItsOwnFocusProperty = "pdvMarksItsOwnFocus";
 constexpr int defaultCornerRadius = 4;
 
 // The ring itself, over the whole of the control and transparent to the mouse.
@@ -31,14 +32,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(Qt::NoBrush);
-        // Three pixels of the colour along the edge, one of white inside them.
-        painter.setPen(QPen(m_color, 3));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), m_radius, m_radius);
-        const qreal inner = qMax(0, m_radius - 3);
-        painter.setPen(QPen(Qt::white, 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5), inner, inner);
+        FocusRing::paint(painter, rect(), m_color, m_radius);
     }
 
 private:
@@ -60,6 +54,25 @@ FocusRing::FocusRing(QWidget *window, QColor color)
 void FocusRing::setCornerRadius(QWidget *control, int radius)
 {
     control->setProperty(cornerRadiusProperty, radius);
+}
+
+void FocusRing::setMarksItsOwnFocus(QWidget *view)
+{
+    view->setProperty(marksItsOwnFocusProperty, true);
+}
+
+void FocusRing::paint(QPainter &painter, const QRectF &rect, QColor color, int radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    // Three pixels of the colour along the edge, one of white inside them.
+    painter.setPen(QPen(color, 3));
+    painter.drawRoundedRect(rect.adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
+    const qreal inner = qMax(0, radius - 3);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRoundedRect(rect.adjusted(3.5, 3.5, -3.5, -3.5), inner, inner);
+    painter.restore();
 }
 
 QWidget *FocusRing::marked() const
@@ -85,7 +98,8 @@ void FocusRing::follow(QWidget *focused)
     // would cross (an outlined field's label sits on that frame).
     const bool markable = focused && focused->window() == m_window &&
                           (focused->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
-                          !focused->testAttribute(Qt::WA_InputMethodEnabled);
+                          !focused->testAttribute(Qt::WA_InputMethodEnabled) &&
+                          !focused->property(marksItsOwnFocusProperty).toBool();
     if (markable && marked() == focused)
         return;
     if (m_mark) {

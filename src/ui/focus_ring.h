@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QPointer>
 
+class QPainter;
+class QRectF;
+
 namespace pdv::ui {
 
 // The mark of the keyboard focus: whichever control of the window holds the focus is drawn
@@ -20,6 +23,10 @@ public:
 
     // A control with rounded corners gives their radius, so that the ring follows them.
     static void setCornerRadius(QWidget *control, int radius);
+    // A view whose focus moves among the items it paints (a table of buttons) marks the focused
+    // item itself, with paint, rather than being ringed whole.
+    static void setMarksItsOwnFocus(QWidget *view);
+    static void paint(QPainter &painter, const QRectF &rect, QColor color, int radius);
 
     // The control marked now, or null.
     QWidget *marked() const;

@@ -6,6 +6,7 @@
 #include "support/tips.h"
 #include "support/ui_test_environment.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -267,6 +268,11 @@ private slots:
         QVERIFY(view->hasFocusOn(0, Action::cancel));
         QTest::keyClick(view, Qt::Key_Tab);
         QVERIFY(view->hasFocusOn(0, Action::details));
+        // The button with the focus is ringed in the primary colour, not the whole table.
+        QVERIFY(!view->findChild<QWidget *>(u"focusRing"_s));
+        const QRect details = view->actionRect(0, Action::details);
+        const QImage shot = view->viewport()->grab(details).toImage();
+        QCOMPARE(shot.pixelColor(1, shot.height() / 2), QColor(0x00, 0x37, 0x4b));
         // Down to the row of a cancelled sale, which has only its details.
         int canceledRow = 0;
         while (dialog->model()->index(canceledRow, SalesCashier::statusColumn).data() !=

@@ -1,7 +1,9 @@
 #include "register_sales_view.h"
 
 #include "app/models/register_sales_model.h"
+#include "app/tarvik_pdv.h"
 #include "app/views/sales/sales_icons.h"
+#include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/table_cells.h"
 
@@ -255,9 +257,13 @@ private:
             }
             if (m_view->isHovered(index.row(), action))
                 look.state |= QStyle::State_MouseOver;
-            if (m_view->hasFocusOn(index.row(), action))
+            const bool focused = m_view->hasFocusOn(index.row(), action);
+            if (focused)
                 look.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
             button->style()->drawComplexControl(QStyle::CC_ToolButton, &look, painter, button);
+            // The window's ring would go round the whole table: the button is ringed here.
+            if (focused)
+                ui::FocusRing::paint(*painter, rect, QColor::fromRgba(TarvikPDV::primaryColor), 4);
         }
     }
 
@@ -343,8 +349,9 @@ RegisterSalesView::RegisterSalesView(RegisterSalesModel *model, QWidget *parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
-    // The table takes the focus only for its buttons.
+    // The table takes the focus only for its buttons, and marks the one that has it.
     setFocusPolicy(Qt::TabFocus);
+    ui::FocusRing::setMarksItsOwnFocus(this);
     setMouseTracking(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setModel(model);
