@@ -587,6 +587,9 @@ private slots:
         const QJsonObject body =
             QJsonDocument::fromJson(bookings(env.backend).first().body).object();
         QCOMPARE(body.value("amount"_L1).toDouble(), 45.9);
+        // The answer is read before the backend goes with the test: cut off, it would be an
+        // answer lost, told over the next test's window.
+        QTRY_COMPARE(successText(env), u"Realizado com sucesso!"_s);
     }
 
     void withoutItsStoredCategoryABookingShowsTheErrorAndSendsNothing_data()

@@ -335,6 +335,10 @@ private slots:
             QCOMPARE(sent().first().queryValue(u"deposit"_s), std::optional<QString>(u"175.5"_s));
         else
             QCOMPARE(sent().first().body, QByteArray(R"({"start_amount":175.5})"));
+        // The answer is read before the backend goes with the test: cut off, it would be an
+        // answer lost, told over the next test's window.
+        QTRY_COMPARE(successText(env), closing ? u"Caixa fechado com sucesso!"_s
+                                               : u"Valor de abertura alterado com sucesso!"_s);
     }
 
     void theLargestAmountsShowWholeWithThePencilInView()
