@@ -124,6 +124,27 @@ void pay(SalesModal *dialog, const QString &method, const QString &digits)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// Pays 60,00 of the sale by credit card, Visa in three instalments, with the NSU typed.
+void payByCardInThreeInstalments(testing::UiTestEnvironment &env, SalesModal *dialog,
+                                 const QString &nsu)
+{
+    env.backend.on(
+        "GET", u"/cms/v1/payment_method_flags/list"_s,
+        FakeBackend::json(200, R"({"content":[{"id":7,"name":"Visa","image_url":""}]})"));
+    pay(dialog, u"Cartão de Crédito"_s, u"6000"_s);
+    auto *card = qobject_cast<CreditDialog *>(env.topDialog());
+    QVERIFY(card);
+    QTRY_COMPARE(card->brandTiles().size(), 1);
+    // Nothing is taken while the card dialog is open.
+    QVERIFY(dialog->session().entries().isEmpty());
+    QTest::mouseClick(card->brandTiles().constFirst(), Qt::LeftButton);
+    QTest::mouseClick(card->increaseButton(), Qt::LeftButton);
+    QTest::mouseClick(card->increaseButton(), Qt::LeftButton);
+    QTest::keyClicks(card->nsuField(), nsu);
+    QTest::mouseClick(card->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(env.topDialog(), dialog);
+}
+
 } // namespace
 
 class SalesModalTest : public QObject
@@ -287,21 +308,9 @@ private slots:
         testing::UiTestEnvironment env;
         SalesModal *dialog = openDialog(env, cartOf({product(1, "1", "95,00")}));
         QVERIFY(dialog);
-        env.backend.on(
-            "GET", u"/cms/v1/payment_method_flags/list"_s,
-            FakeBackend::json(200, R"({"content":[{"id":7,"name":"Visa","image_url":""}]})"));
-        pay(dialog, u"Cartão de Crédito"_s, u"6000"_s);
-        auto *card = qobject_cast<CreditDialog *>(env.topDialog());
-        QVERIFY(card);
-        QTRY_COMPARE(card->brandTiles().size(), 1);
-        // Nothing is taken while the card dialog is open.
-        QVERIFY(dialog->session().entries().isEmpty());
-        QTest::mouseClick(card->brandTiles().constFirst(), Qt::LeftButton);
-        QTest::mouseClick(card->increaseButton(), Qt::LeftButton);
-        QTest::mouseClick(card->increaseButton(), Qt::LeftButton);
-        QTest::keyClicks(card->nsuField(), u"123456"_s);
-        QTest::mouseClick(card->confirmButton(), Qt::LeftButton);
-        QTRY_COMPARE(env.topDialog(), dialog);
+        payByCardInThreeInstalments(env, dialog, u"123456"_s);
+        if (QTest::currentTestFailed())
+            return;
 
         QCOMPARE(dialog->session().entries().size(), 1);
         const QList<ApiService::SalePaymentRequest> payments = dialog->session().salePayments();
@@ -324,19 +333,9 @@ private slots:
         testing::UiTestEnvironment env;
         SalesModal *dialog = openDialog(env, cartOf({product(1, "1", "95,00")}));
         QVERIFY(dialog);
-        env.backend.on(
-            "GET", u"/cms/v1/payment_method_flags/list"_s,
-            FakeBackend::json(200, R"({"content":[{"id":7,"name":"Visa","image_url":""}]})"));
-        pay(dialog, u"Cartão de Crédito"_s, u"6000"_s);
-        auto *card = qobject_cast<CreditDialog *>(env.topDialog());
-        QVERIFY(card);
-        QTRY_COMPARE(card->brandTiles().size(), 1);
-        QTest::mouseClick(card->brandTiles().constFirst(), Qt::LeftButton);
-        QTest::mouseClick(card->increaseButton(), Qt::LeftButton);
-        QTest::mouseClick(card->increaseButton(), Qt::LeftButton);
-        QTest::keyClicks(card->nsuField(), nsu);
-        QTest::mouseClick(card->confirmButton(), Qt::LeftButton);
-        QTRY_COMPARE(env.topDialog(), dialog);
+        payByCardInThreeInstalments(env, dialog, nsu);
+        if (QTest::currentTestFailed())
+            return;
         pay(dialog, u"Dinheiro"_s, u"3500"_s);
         env.backend.on("POST", postPath, FakeBackend::json(201, postedAnswer));
         QTest::mouseClick(dialog->finishButton(), Qt::LeftButton);
