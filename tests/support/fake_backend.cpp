@@ -46,6 +46,9 @@ FakeBackend::Answer FakeBackend::answer(const Request &request)
         m_queue.pop_front();
         return next;
     }
+    // Said, so that a test that failed on a request nobody expected shows which one it was.
+    qWarning("The fake backend has no answer for %s %s", request.method.constData(),
+             qPrintable(request.path));
     return json(404, R"({"messages": "not scripted"})");
 }
 

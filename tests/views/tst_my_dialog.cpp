@@ -167,7 +167,8 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
         QFETCH(QString, outcome);
-        m_env->backend.enqueue(FakeBackend::json(200, spCities));
+        // São Paulo is the only state chosen: its cities are the answer to every such request.
+        m_env->backend.on("GET", citiesPath, FakeBackend::json(200, spCities));
         m_env->backend.on(method, path, FakeBackend::json(status, R"({"messages": ["recusado"]})"));
         m_env->backend.setDelay(
             [path](const FakeBackend::Request &request) { return request.path == path ? 500 : 0; });
