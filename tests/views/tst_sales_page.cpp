@@ -325,15 +325,17 @@ QStringList rowToShow(const Cart &cart, int row)
     return shown;
 }
 
-// The rows the table shows otherwise than the cart holds them.
+// The rows the table shows otherwise than the cart holds them, each read where the operator
+// sees it: a row has its cells only while in sight.
 QStringList rowsShownWrong(const SalesPage *page)
 {
-    const auto *table = page->findChild<CartTable *>(u"cartTable"_s);
+    auto *table = page->findChild<CartTable *>(u"cartTable"_s);
     const Cart &cart = page->cart();
     QStringList wrong;
     if (table->rowCount() != cart.rows().size())
         wrong.append(u"%1 rows for %2"_s.arg(table->rowCount()).arg(cart.rows().size()));
     for (int row = 0; row < std::min<qsizetype>(table->rowCount(), cart.rows().size()); ++row) {
+        table->scrollToItem(table->item(row, 0));
         const QStringList shown = shownRow(table, row);
         if (shown != rowToShow(cart, row))
             wrong.append(u"row %1: "_s.arg(row) + shown.join(u" | "_s));
@@ -361,8 +363,8 @@ QStringList totalsShown(const SalesPage *page)
             labelText(page, u"totalAmount"_s)};
 }
 
-// The cells of each row that are widgets: made once per row, they stay the same objects while
-// their row is shown.
+// The cells of each row that are widgets, none for a row out of sight: made when their row
+// comes into sight, they stay the same objects while it stays there.
 using RowWidgets = QList<QPointer<QWidget>>;
 
 QList<RowWidgets> rowWidgets(const CartTable *table)
@@ -373,6 +375,27 @@ QList<RowWidgets> rowWidgets(const CartTable *table)
             {table->cellWidget(row, 3), table->cellWidget(row, 4), table->cellWidget(row, 6)});
     }
     return rows;
+}
+
+// How many rows of the table have their cells, and whether the table holds more widgets than
+// those rows' cells and its one set for measuring.
+struct CellsHeld
+{
+    int rows = 0;
+    bool more = false;
+};
+
+CellsHeld cellsHeld(const CartTable *table)
+{
+    // The cells of rows that left sight go at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CellsHeld held;
+    for (const RowWidgets &row : rowWidgets(table))
+        held.rows += row.constFirst() ? 1 : 0;
+    const auto widgets =
+        table->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size();
+    held.more = widgets > 3 * held.rows + 1;
+    return held;
 }
 
 // A change made to one row of the long cart, as the operator makes it.
@@ -983,10 +1006,10 @@ private slots:
 
         const auto clickRowButton = [](SalesPage *page, int row, int column, const QString &name) {
             auto *table = page->findChild<CartTable *>(u"cartTable"_s);
-            QToolButton *button = rowButton(table, row, column, name);
-            QVERIFY(button);
             // A row far down the cart is pressed where the operator sees it.
             table->scrollToItem(table->item(row, 0));
+            QToolButton *button = rowButton(table, row, column, name);
+            QVERIFY(button);
             QTRY_VERIFY(button->isVisible());
             QTest::mouseClick(button, Qt::LeftButton);
         };
@@ -1059,6 +1082,13 @@ private slots:
             SalesPage::addRow(longCartItem(index));
         auto *table = page->findChild<CartTable *>(u"cartTable"_s);
         QCOMPARE(rowsShownWrong(page), QStringList());
+        // The table holds the cells of the rows in sight, not of every row.
+        const int rowsInSight = table->viewport()->height() / CartTable::rowHeight + 2;
+        const CellsHeld heldBefore = cellsHeld(table);
+        QVERIFY2(heldBefore.rows > 0 && heldBefore.rows <= rowsInSight,
+                 qPrintable(QString::number(heldBefore.rows)));
+        QVERIFY(!heldBefore.more);
+        table->scrollToItem(table->item(std::min(row, longCartRows - 1), 0));
         const QList<RowWidgets> before = rowWidgets(table);
         const int rowsBefore = table->rowCount();
 
@@ -1067,29 +1097,36 @@ private slots:
             return;
 
         // A courtesy shows a second later; the others at once.
-        QTRY_COMPARE_WITH_TIMEOUT(rowsShownWrong(page), QStringList(), 10000);
-        QCOMPARE(totalsShown(page), totalsOfRows(page->cart()));
-        if (rowAfter >= 0) {
-            const QStringList cells{
+        const auto changedRow = [&] {
+            if (rowAfter < 0)
+                return cell(table, row, nameColumn);
+            return QStringList{
                 cell(table, rowAfter, 0), cell(table, rowAfter, 2), quantityOf(table, rowAfter),
-                labelText(table->cellWidget(rowAfter, 4), u"discount"_s), cell(table, rowAfter, 5)};
-            QCOMPARE(cells, shown);
-        } else {
+                labelText(table->cellWidget(rowAfter, 4), u"discount"_s), cell(table, rowAfter, 5)}
+                .join(u" | "_s);
+        };
+        table->scrollToItem(table->item(rowAfter < 0 ? row : rowAfter, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            changedRow(), rowAfter < 0 ? longCartItem(row + 1).name : shown.join(u" | "_s), 10000);
+        if (rowAfter < 0)
             QCOMPARE(table->rowCount(), rowsBefore - 1);
-            QCOMPARE(cell(table, row, nameColumn), longCartItem(row + 1).name);
-        }
-        // Every other row keeps the widgets it had: the change touched its own row only.
+        // Every other row in sight keeps the widgets it had: the change touched its own row only.
         const QList<RowWidgets> after = rowWidgets(table);
         QStringList remade;
         for (int untouched = 0; untouched < rowsBefore; ++untouched) {
-            if (untouched == row)
-                continue;
             const int now = rowAfter < 0 && untouched > row ? untouched - 1 : untouched;
             const RowWidgets &then = before.at(untouched);
-            if (then.contains(nullptr) || after.at(now) != then)
+            if (untouched == row || then.contains(nullptr) || after.at(now).contains(nullptr))
+                continue;
+            if (after.at(now) != then)
                 remade.append(QString::number(untouched));
         }
         QCOMPARE(remade.join(u", "_s), QString());
+        QCOMPARE(rowsShownWrong(page), QStringList());
+        QCOMPARE(totalsShown(page), totalsOfRows(page->cart()));
+        const CellsHeld heldAfter = cellsHeld(table);
+        QVERIFY2(heldAfter.rows <= rowsInSight, qPrintable(QString::number(heldAfter.rows)));
+        QVERIFY(!heldAfter.more);
     }
 
     void paymentAsksForWhatIsMissing_data()

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace pdv {
 
@@ -70,6 +72,117 @@ void setLabelText(QLabel *label, const QString &text)
         label->setText(text);
 }
 
+// The quantity, between its "−" and "+" where the row offers them.
+struct QuantityCell
+{
+    QWidget *cell = nullptr;
+    QLabel *quantity = nullptr;
+    QToolButton *minus = nullptr;
+    QToolButton *plus = nullptr;
+};
+
+QuantityCell quantityCell(const CartRow &line)
+{
+    QuantityCell made;
+    made.cell = new QWidget;
+    auto *layout = new QHBoxLayout(made.cell);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(4);
+    made.quantity = new QLabel(line.quantityText());
+    made.quantity->setObjectName(QStringLiteral("quantity"));
+    if (!line.offersPlusAndMinus()) {
+        layout->addWidget(made.quantity);
+        layout->addStretch(1);
+        return made;
+    }
+    made.minus = iconButton(SalesGlyph::Minus, plusMinusColor, 18, QStringLiteral("minus"),
+                            QStringLiteral("Menos"));
+    made.plus = iconButton(SalesGlyph::Plus, plusMinusColor, 18, QStringLiteral("plus"),
+                           QStringLiteral("Mais"));
+    layout->addWidget(made.minus);
+    layout->addWidget(made.quantity);
+    layout->addWidget(made.plus);
+    layout->addStretch(1);
+    return made;
+}
+
+// The discount, over the points badge where the row used points.
+struct DiscountCell
+{
+    QWidget *cell = nullptr;
+    QLabel *discount = nullptr;
+    QLabel *badge = nullptr;
+};
+
+DiscountCell discountCell(const CartRow &line)
+{
+    DiscountCell made;
+    made.cell = new QWidget;
+    auto *layout = new QVBoxLayout(made.cell);
+    layout->setContentsMargins(8, 2, 4, 2);
+    layout->setSpacing(2);
+    layout->addStretch(1);
+    made.discount = new QLabel(line.discountText());
+    made.discount->setObjectName(QStringLiteral("discount"));
+    layout->addWidget(made.discount);
+    if (line.point != 0) {
+        made.badge = new QLabel(line.pointsText());
+        made.badge->setObjectName(QStringLiteral("pointsBadge"));
+        made.badge->setStyleSheet(QStringLiteral("background: #e0e0e0; border-radius: 8px; "
+                                                 "color: black; font-size: 12px; padding: 1px "
+                                                 "6px;"));
+        layout->addWidget(made.badge, 0, Qt::AlignLeft);
+    }
+    layout->addStretch(1);
+    return made;
+}
+
+// The row's actions, each where the row offers it, the removal always.
+struct ActionsCell
+{
+    QWidget *cell = nullptr;
+    QToolButton *courtesy = nullptr;
+    QToolButton *discount = nullptr;
+    QToolButton *points = nullptr;
+    QToolButton *remove = nullptr;
+};
+
+ActionsCell actionsCell(const CartRow &line, bool offersPoints)
+{
+    ActionsCell made;
+    made.cell = new QWidget;
+    auto *layout = new QHBoxLayout(made.cell);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+    if (line.offersCourtesy()) {
+        made.courtesy = iconButton(SalesGlyph::Coin, courtesyColor, CartTable::actionIconSize,
+                                   QStringLiteral("courtesy"), QStringLiteral("Cortesia"));
+        layout->addWidget(made.courtesy);
+    }
+    if (line.offersDiscount()) {
+        made.discount = iconButton(SalesGlyph::MoneySign, discountColor, CartTable::actionIconSize,
+                                   QStringLiteral("discount"), QStringLiteral("Desconto"));
+        layout->addWidget(made.discount);
+    }
+    if (offersPoints) {
+        made.points = iconButton(SalesGlyph::CashNote, discountColor, CartTable::actionIconSize,
+                                 QStringLiteral("points"), QStringLiteral("Pontos"));
+        layout->addWidget(made.points);
+    }
+    made.remove = iconButton(SalesGlyph::Bin, removeColor, CartTable::actionIconSize,
+                             QStringLiteral("remove"), QStringLiteral("Remover"));
+    layout->addWidget(made.remove);
+    return made;
+}
+
+// A cell widget's width as the view measures it: its size hint within its own limits.
+int widthOf(QWidget *cell)
+{
+    cell->ensurePolished();
+    return std::clamp(cell->sizeHint().width(), cell->minimumWidth(), cell->maximumWidth());
+}
+
 } // namespace
 
 CartTable::CartTable(QWidget *parent)
@@ -102,6 +215,10 @@ CartTable::CartTable(QWidget *parent)
         "QTableWidget::item { border-bottom: 1px solid #e0e0e0; padding-left: 8px; }"
         "QHeaderView::section { background: white; border: none; border-bottom: 1px solid "
         "#e0e0e0; font-size: 15px; font-weight: bold; padding: 8px; }"));
+    // Never shown; its cells take their style and font from the viewport as the shown ones do.
+    m_measuring = new QWidget(viewport());
+    m_measuring->setObjectName(QStringLiteral("measuringCells"));
+    m_measuring->hide();
     showEmpty();
 }
 
@@ -146,6 +263,8 @@ void CartTable::show(const Cart &cart)
     }
     for (int row = first + changed; row < count - last; ++row)
         insertShownRow(cart, row);
+    // The rows now in sight have their cells at once, not at the next layout.
+    updateEditorGeometries();
     // A cell written in place does not make the view measure its column again: the columns
     // are sized anew, from the widths of the rows measured before and of those changed now.
     QMetaObject::invokeMethod(horizontalHeader(), "resizeSections");
@@ -183,10 +302,8 @@ void CartTable::insertShownRow(const Cart &cart, int row)
     setText(row, nameColumn, line.name);
     item(row, nameColumn)->setToolTip(line.name);
     setText(row, priceColumn, line.priceText());
-    makeQuantityCell(row, shown);
-    makeDiscountCell(row, shown);
     setText(row, subtotalColumn, line.subtotalText());
-    makeActionsCell(row, shown);
+    // Its cells come when it comes into sight.
     shown.widths.clear();
 }
 
@@ -212,6 +329,10 @@ void CartTable::changeShownRow(const Cart &cart, int row)
         item(row, priceColumn)->setText(line.priceText());
     if (before.subtotal != line.subtotal)
         item(row, subtotalColumn)->setText(line.subtotalText());
+    // Measured again once all its cells are written.
+    shown.widths.clear();
+    if (!hasCells(shown))
+        return;
 
     if (before.offersPlusAndMinus() != line.offersPlusAndMinus())
         makeQuantityCell(row, shown);
@@ -229,96 +350,64 @@ void CartTable::changeShownRow(const Cart &cart, int row)
     if (before.offersCourtesy() != line.offersCourtesy() ||
         before.offersDiscount() != line.offersDiscount() || offeredPoints != offersPoints)
         makeActionsCell(row, shown);
-    // Measured again once all its cells are written.
-    shown.widths.clear();
+}
+
+void CartTable::makeCells(int row, ShownRow &shown)
+{
+    makeQuantityCell(row, shown);
+    makeDiscountCell(row, shown);
+    makeActionsCell(row, shown);
+}
+
+void CartTable::dropCells(int row, ShownRow &shown)
+{
+    for (const int column : {quantityColumn, discountColumn, actionsColumn})
+        removeCellWidget(row, column);
+    // The view deletes a removed cell later; until then it must not count as the row's.
+    shown.quantityCell = nullptr;
+    shown.quantity = nullptr;
+    shown.discountCell = nullptr;
+    shown.discount = nullptr;
+    shown.badge = nullptr;
+    shown.actionsCell = nullptr;
+}
+
+void CartTable::place(int row, int column, QWidget *&cell, QWidget *made)
+{
+    cell = made;
+    setCellWidget(row, column, made);
 }
 
 void CartTable::makeQuantityCell(int row, ShownRow &shown)
 {
-    const CartRow &line = shown.line;
-    auto *cell = new QWidget;
-    auto *layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(4, 0, 4, 0);
-    layout->setSpacing(4);
-    shown.quantityCell = cell;
-    shown.quantity = new QLabel(line.quantityText());
-    shown.quantity->setObjectName(QStringLiteral("quantity"));
-    if (!line.offersPlusAndMinus()) {
-        layout->addWidget(shown.quantity);
-        layout->addStretch(1);
-        setCellWidget(row, quantityColumn, cell);
-        return;
+    const QuantityCell made = quantityCell(shown.line);
+    shown.quantity = made.quantity;
+    if (made.minus) {
+        connectAction(made.minus, made.cell, &CartTable::decreaseRequested);
+        connectAction(made.plus, made.cell, &CartTable::increaseRequested);
     }
-    QToolButton *minus = iconButton(SalesGlyph::Minus, plusMinusColor, 18, QStringLiteral("minus"),
-                                    QStringLiteral("Menos"));
-    QToolButton *plus = iconButton(SalesGlyph::Plus, plusMinusColor, 18, QStringLiteral("plus"),
-                                   QStringLiteral("Mais"));
-    connectAction(minus, cell, &CartTable::decreaseRequested);
-    connectAction(plus, cell, &CartTable::increaseRequested);
-    layout->addWidget(minus);
-    layout->addWidget(shown.quantity);
-    layout->addWidget(plus);
-    layout->addStretch(1);
-    setCellWidget(row, quantityColumn, cell);
+    place(row, quantityColumn, shown.quantityCell, made.cell);
 }
 
 void CartTable::makeDiscountCell(int row, ShownRow &shown)
 {
-    const CartRow &line = shown.line;
-    auto *cell = new QWidget;
-    auto *layout = new QVBoxLayout(cell);
-    layout->setContentsMargins(8, 2, 4, 2);
-    layout->setSpacing(2);
-    layout->addStretch(1);
-    shown.discountCell = cell;
-    shown.discount = new QLabel(line.discountText());
-    shown.discount->setObjectName(QStringLiteral("discount"));
-    layout->addWidget(shown.discount);
-    shown.badge = nullptr;
-    if (line.point != 0) {
-        shown.badge = new QLabel(line.pointsText());
-        shown.badge->setObjectName(QStringLiteral("pointsBadge"));
-        shown.badge->setStyleSheet(QStringLiteral("background: #e0e0e0; border-radius: 8px; "
-                                                  "color: black; font-size: 12px; padding: 1px "
-                                                  "6px;"));
-        layout->addWidget(shown.badge, 0, Qt::AlignLeft);
-    }
-    layout->addStretch(1);
-    setCellWidget(row, discountColumn, cell);
+    const DiscountCell made = discountCell(shown.line);
+    shown.discount = made.discount;
+    shown.badge = made.badge;
+    place(row, discountColumn, shown.discountCell, made.cell);
 }
 
 void CartTable::makeActionsCell(int row, ShownRow &shown)
 {
-    const CartRow &line = shown.line;
-    auto *cell = new QWidget;
-    auto *layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(4, 0, 4, 0);
-    layout->setSpacing(0);
-    layout->addStretch(1);
-    shown.actionsCell = cell;
-    if (line.offersCourtesy()) {
-        QToolButton *courtesy = iconButton(SalesGlyph::Coin, courtesyColor, actionIconSize,
-                                           QStringLiteral("courtesy"), QStringLiteral("Cortesia"));
-        connectAction(courtesy, cell, &CartTable::courtesyRequested);
-        layout->addWidget(courtesy);
-    }
-    if (line.offersDiscount()) {
-        QToolButton *discount = iconButton(SalesGlyph::MoneySign, discountColor, actionIconSize,
-                                           QStringLiteral("discount"), QStringLiteral("Desconto"));
-        connectAction(discount, cell, &CartTable::discountRequested);
-        layout->addWidget(discount);
-    }
-    if (shown.offersPoints) {
-        QToolButton *points = iconButton(SalesGlyph::CashNote, discountColor, actionIconSize,
-                                         QStringLiteral("points"), QStringLiteral("Pontos"));
-        connectAction(points, cell, &CartTable::pointsRequested);
-        layout->addWidget(points);
-    }
-    QToolButton *remove = iconButton(SalesGlyph::Bin, removeColor, actionIconSize,
-                                     QStringLiteral("remove"), QStringLiteral("Remover"));
-    connectAction(remove, cell, &CartTable::removeRequested);
-    layout->addWidget(remove);
-    setCellWidget(row, actionsColumn, cell);
+    const ActionsCell made = actionsCell(shown.line, shown.offersPoints);
+    if (made.courtesy)
+        connectAction(made.courtesy, made.cell, &CartTable::courtesyRequested);
+    if (made.discount)
+        connectAction(made.discount, made.cell, &CartTable::discountRequested);
+    if (made.points)
+        connectAction(made.points, made.cell, &CartTable::pointsRequested);
+    connectAction(made.remove, made.cell, &CartTable::removeRequested);
+    place(row, actionsColumn, shown.actionsCell, made.cell);
 }
 
 void CartTable::connectAction(QToolButton *button, const QWidget *cell,
@@ -362,21 +451,22 @@ void CartTable::updateEditorGeometries()
     }
     const QRect inSight = viewport()->rect();
     for (int row = 0; row < m_shown.size(); ++row) {
-        const ShownRow &shown = m_shown.at(row);
+        ShownRow &shown = m_shown[row];
         const int top = rowViewportPosition(row);
         const bool seen =
             top <= inSight.bottom() && top + QTableWidget::rowHeight(row) > inSight.top();
-        const std::pair<int, QWidget *> cells[] = {{quantityColumn, shown.quantityCell},
-                                                   {discountColumn, shown.discountCell},
-                                                   {actionsColumn, shown.actionsCell}};
-        for (const auto &cell : cells) {
-            if (!seen) {
-                if (!cell.second->isHidden())
-                    cell.second->hide();
-                continue;
-            }
-            cell.second->setGeometry(visualRect(model()->index(row, cell.first)));
-            cell.second->show();
+        if (!seen) {
+            if (hasCells(shown))
+                dropCells(row, shown);
+            continue;
+        }
+        if (!hasCells(shown))
+            makeCells(row, shown);
+        for (const auto &[column, cell] : {std::pair{quantityColumn, shown.quantityCell},
+                                           std::pair{discountColumn, shown.discountCell},
+                                           std::pair{actionsColumn, shown.actionsCell}}) {
+            cell->setGeometry(visualRect(model()->index(row, column)));
+            cell->show();
         }
     }
 }
@@ -387,22 +477,28 @@ void CartTable::scrollContentsBy(int dx, int dy)
     updateEditorGeometries();
 }
 
-// As the view measures a cell: the wider of its text and its widget, the widget's width kept
-// within its own limits.
+// As the view measures a cell: the wider of its text and its widget. A row out of sight is
+// measured with cells made for the purpose and dropped at once.
 QList<int> CartTable::measure(int row) const
 {
+    const ShownRow &shown = m_shown.at(row);
     QList<int> widths;
-    for (int column = 0; column < columnTotal; ++column) {
-        int width = sizeHintForIndex(model()->index(row, column)).width();
-        if (QWidget *cell = cellWidget(row, column)) {
-            // A row out of sight has its widget hidden, never shown yet: its style sheet's font
-            // is what it will be shown with.
-            cell->ensurePolished();
-            const int widgetWidth =
-                std::clamp(cell->sizeHint().width(), cell->minimumWidth(), cell->maximumWidth());
-            width = std::max(width, widgetWidth);
-        }
-        widths.append(width);
+    for (int column = 0; column < columnTotal; ++column)
+        widths.append(sizeHintForIndex(model()->index(row, column)).width());
+    if (hasCells(shown)) {
+        widths[quantityColumn] = std::max(widths.at(quantityColumn), widthOf(shown.quantityCell));
+        widths[discountColumn] = std::max(widths.at(discountColumn), widthOf(shown.discountCell));
+        widths[actionsColumn] = std::max(widths.at(actionsColumn), widthOf(shown.actionsCell));
+        return widths;
+    }
+    const std::pair<int, QWidget *> cells[] = {
+        {quantityColumn, quantityCell(shown.line).cell},
+        {discountColumn, discountCell(shown.line).cell},
+        {actionsColumn, actionsCell(shown.line, shown.offersPoints).cell}};
+    for (const auto &[column, cell] : cells) {
+        const std::unique_ptr<QWidget> measured(cell);
+        measured->setParent(m_measuring);
+        widths[column] = std::max(widths.at(column), widthOf(measured.get()));
     }
     return widths;
 }

@@ -15,9 +15,11 @@ class Cart;
 // The cart as a table: code, name, price, quantity with its plus and minus, discount with the
 // points badge, subtotal and the row actions. Actions name their row by its position.
 //
-// A row's cells are made once, when the row comes in, and changed in place afterwards: a change
-// to the cart touches the rows it changed and nothing else, so that a sale of hundreds of lines
-// costs as much per press as one of ten.
+// Only the rows in sight have cell widgets: a row's cells are made when it comes into sight and
+// go when it leaves, and while shown they are changed in place. A change to the cart touches the
+// rows it changed and nothing else, and the window holds the widgets of a screenful of rows
+// however long the sale, so that a sale of hundreds of lines costs as much per press, and per
+// paint of the window, as one of ten.
 class CartTable : public QTableWidget
 {
     Q_OBJECT
@@ -37,8 +39,9 @@ public:
     int sizeHintForColumn(int column) const override;
 
 protected:
-    // Only the rows in sight have their widgets shown: a view places and shows every cell
-    // widget it holds, in sight or not, and each of them is then walked at every paint.
+    // Makes the cells of the rows that came into sight and drops those of the rows that left:
+    // every widget of the window is walked whenever a part of it with a graphics effect (a
+    // quick card's shadow, a dialog's) is drawn, in sight or not.
     void updateEditorGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -51,7 +54,7 @@ signals:
     void removeRequested(int row);
 
 private:
-    // What a row shows, and the cells that show it.
+    // What a row shows, and the cells that show it while it is in sight (none otherwise).
     struct ShownRow
     {
         CartRow line;
@@ -70,9 +73,14 @@ private:
     void leaveEmpty();
     void insertShownRow(const Cart &cart, int row);
     void changeShownRow(const Cart &cart, int row);
+    bool hasCells(const ShownRow &shown) const { return shown.quantityCell != nullptr; }
+    void makeCells(int row, ShownRow &shown);
+    void dropCells(int row, ShownRow &shown);
+    // The cells are made as the row's, or, with row -1, for measuring only: given to no cell.
     void makeQuantityCell(int row, ShownRow &shown);
     void makeDiscountCell(int row, ShownRow &shown);
     void makeActionsCell(int row, ShownRow &shown);
+    void place(int row, int column, QWidget *&cell, QWidget *made);
     // A press asks for the row the cell is in at the time: rows before it may have come or gone
     // since the cell was made.
     void connectAction(QToolButton *button, const QWidget *cell, void (CartTable::*requested)(int));
@@ -83,6 +91,8 @@ private:
 
     QList<ShownRow> m_shown;
     bool m_empty = false;
+    // Holds, hidden, the cells a row out of sight is measured with.
+    QWidget *m_measuring = nullptr;
 };
 
 } // namespace pdv
