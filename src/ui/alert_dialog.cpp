@@ -1,8 +1,9 @@
 #include "alert_dialog.h"
 
+#include "card_shadow.h"
+
 #include <QAbstractButton>
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,11 +27,7 @@ AlertDialog::AlertDialog(const QString &title, QWidget *parent)
         "color: #00374b; font-size: 14px; font-weight: 600; padding: 8px 12px; }"
         "QPushButton[alertAction=\"true\"]:hover { background: #e6edef; border-radius: 4px; }"
         "QPushButton[alertAction=\"true\"]:disabled { color: #999999; }"));
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 80));
-    setGraphicsEffect(shadow);
+    setGraphicsEffect(new CardShadow(24, QPointF(0, 4), QColor(0, 0, 0, 80), 8, this));
 
     m_title->setObjectName(QStringLiteral("alertTitle"));
     m_title->setWordWrap(true);

@@ -2,13 +2,13 @@
 
 #include "app/tarvik_pdv.h"
 #include "sales_icons.h"
+#include "ui/card_shadow.h"
 #include "ui/focus_ring.h"
 #include "ui/net_image.h"
 #include "ui/overlay_host.h"
 #include "ui/shimmer.h"
 
 #include <QFontMetrics>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,11 +75,8 @@ void takeNoFocusOnClick(QAbstractButton *card)
 
 void elevate(QWidget *card)
 {
-    auto *shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setBlurRadius(10);
-    shadow->setOffset(0, 3);
-    shadow->setColor(QColor(0, 0, 0, 90));
-    card->setGraphicsEffect(shadow);
+    card->setGraphicsEffect(
+        new ui::CardShadow(10, QPointF(0, 3), QColor(0, 0, 0, 90), cornerRadius, card));
 }
 
 } // namespace
