@@ -132,9 +132,7 @@ void CardShadow::draw(QPainter *painter)
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
     const int reach = reachOf(m_blurRadius);
     const QRectF target = source.adjusted(-reach, -reach, reach, reach).translated(m_offset);
-    // Away from the corners, a straight edge's shadow is the same all along it: a widget larger
-    // than the corners and their blur draws the shadow of the smallest such widget, its edges
-    // and middle stretched, and that shadow is made once for every widget of these looks.
+    // The corners and their blur, which the stretching leaves as they are.
     const int margin = int(std::ceil(m_cornerRadius)) + 2 * reach;
     const qreal smallest = 2 * (margin - reach) + 1;
     if (source.width() >= smallest && source.height() >= smallest) {

@@ -76,7 +76,6 @@ private:
     bool hasCells(const ShownRow &shown) const { return shown.quantityCell != nullptr; }
     void makeCells(int row, ShownRow &shown);
     void dropCells(int row, ShownRow &shown);
-    // The cells are made as the row's, or, with row -1, for measuring only: given to no cell.
     void makeQuantityCell(int row, ShownRow &shown);
     void makeDiscountCell(int row, ShownRow &shown);
     void makeActionsCell(int row, ShownRow &shown);
