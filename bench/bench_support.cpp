@@ -135,18 +135,22 @@ public:
 
 int runBenchmark(int argc, char *argv[], const std::function<void(int runs)> &measure)
 {
+    return runBenchmarkIn<QCoreApplication>(argc, argv, [&measure](int runs) {
+        measure(runs);
+        return true;
+    });
+}
+
+void leaveSessionBus()
+{
     // The machine's own credential store is not the benchmarks' to write in: here and in the
     // clients they start, the key goes to the benchmark's home, as where there is no store.
     qputenv("DBUS_SESSION_BUS_ADDRESS", noSessionBus);
-    QCoreApplication application(argc, argv);
-    try {
-        measure(runsAsked(QCoreApplication::arguments()));
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
-                     error.what());
-        return 1;
-    }
-    return 0;
+}
+
+void reportFailure(const std::exception &error)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), error.what());
 }
 
 int runsAsked(const QStringList &arguments)

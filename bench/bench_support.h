@@ -3,6 +3,7 @@
 #include "loopback_server.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -27,6 +29,26 @@ int runBenchmark(int argc, char *argv[], const std::function<void(int runs)> &me
 
 // The number of runs the program's arguments ask for ("--runs N"), else defaultRuns.
 int runsAsked(const QStringList &arguments);
+
+// What runBenchmark does before and after measuring: the machine's credential store is left
+// alone, and a failure is written to stderr under the program's name.
+void leaveSessionBus();
+void reportFailure(const std::exception &error);
+
+// runBenchmark in an application of the given kind, a QApplication for the benchmarks that drive
+// the screens; measure says whether its goals were kept, and the program ends with 1 if not.
+template <class Application>
+int runBenchmarkIn(int argc, char *argv[], const std::function<bool(int runs)> &measure)
+{
+    leaveSessionBus();
+    Application application(argc, argv);
+    try {
+        return measure(runsAsked(QCoreApplication::arguments())) ? 0 : 1;
+    } catch (const std::exception &error) {
+        reportFailure(error);
+        return 1;
+    }
+}
 
 // Signs the operator Marina Souza of unit 12 in, in this process, for the benchmarks that drive
 // the screens themselves: a fresh sealing key, the program's store opened in folder and the

@@ -184,10 +184,7 @@ void growTo(Screen &screen, int rows)
 
 int main(int argc, char *argv[])
 {
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    QApplication application(argc, argv);
-    const int runs = bench::runsAsked(QCoreApplication::arguments());
-    try {
+    return bench::runBenchmarkIn<QApplication>(argc, argv, [](int runs) {
         bench::CatalogueBackend backend(bench::Catalogue{12, 12, 4});
         Screen screen(backend);
         const std::vector<Press> all = presses();
@@ -215,9 +212,6 @@ int main(int argc, char *argv[])
             std::printf("  300/10: ×%.2f %s\n", growth, fits ? "ok" : "TOO SLOW");
             kept = kept && fits;
         }
-        return kept ? 0 : 1;
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "cart_bench: %s\n", error.what());
-        return 1;
-    }
+        return kept;
+    });
 }

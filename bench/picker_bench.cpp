@@ -322,10 +322,7 @@ void printRow(const char *name, const std::vector<double> &times, double limit, 
 
 int main(int argc, char *argv[])
 {
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    QApplication application(argc, argv);
-    const int runs = bench::runsAsked(QCoreApplication::arguments());
-    try {
+    return bench::runBenchmarkIn<QApplication>(argc, argv, [](int runs) {
         Backend backend;
         Screen screen(backend);
         std::vector<double> toSent;
@@ -360,9 +357,6 @@ int main(int argc, char *argv[])
         std::printf("%-20s  %7.2f ms (a bare request on a client of its own, to the backend)\n",
                     "floor", bench::median(floors));
         printRow("answer to paint", toPaint, paintLimitMs, kept);
-        return kept ? 0 : 1;
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "picker_bench: %s\n", error.what());
-        return 1;
-    }
+        return kept;
+    });
 }

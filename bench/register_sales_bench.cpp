@@ -160,10 +160,7 @@ private:
 
 int main(int argc, char *argv[])
 {
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    QApplication application(argc, argv);
-    const int runs = bench::runsAsked(QCoreApplication::arguments());
-    try {
+    return bench::runBenchmarkIn<QApplication>(argc, argv, [](int runs) {
         const Backend backend;
         Screen screen(backend);
         std::vector<double> medians;
@@ -189,9 +186,6 @@ int main(int argc, char *argv[])
         std::printf("goal at %d sales: %.0f ms or less: %s\n", sizes[std::size(sizes) - 1], limitMs,
                     kept ? "kept" : "missed");
         std::fflush(stdout);
-        return kept ? 0 : 1;
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "register_sales_bench: %s\n", error.what());
-        return 1;
-    }
+        return kept;
+    });
 }
