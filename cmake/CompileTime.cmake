@@ -28,12 +28,12 @@ if(PDV_PRECOMPILED_HEADERS)
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/precompiled_headers.cpp CONTENT "")
     add_library(pdv_precompiled_core OBJECT ${CMAKE_BINARY_DIR}/precompiled_headers.cpp)
     target_link_libraries(pdv_precompiled_core
-        PRIVATE Qt6::Core Qt6::Network QCoro6::Core pdv_warnings)
+        PRIVATE Qt6::Core Qt6::Network pdv_qcoro pdv_warnings)
     target_precompile_headers(pdv_precompiled_core PRIVATE ${pdv_core_headers})
 
     add_library(pdv_precompiled_widgets OBJECT ${CMAKE_BINARY_DIR}/precompiled_headers.cpp)
     target_link_libraries(pdv_precompiled_widgets
-        PRIVATE Qt6::Widgets Qt6::Network QCoro6::Core pdv_warnings)
+        PRIVATE Qt6::Widgets Qt6::Network pdv_qcoro pdv_warnings)
     target_precompile_headers(pdv_precompiled_widgets
         PRIVATE ${pdv_core_headers} ${pdv_widgets_headers})
     # Their one source is empty: nothing to moc.
@@ -58,8 +58,11 @@ function(pdv_compile_in_batches target)
     endif()
 endfunction()
 
-# mold links a test program in a fraction of the time of the default linker.
-find_program(PDV_MOLD mold)
-if(PDV_MOLD)
-    add_link_options(-fuse-ld=mold)
+# mold links a test program in a fraction of the time of the default linker. It links ELF
+# programs only: mingw's gcc takes the option and links with GNU ld anyway.
+if(NOT WIN32)
+    find_program(PDV_MOLD mold)
+    if(PDV_MOLD)
+        add_link_options(-fuse-ld=mold)
+    endif()
 endif()

@@ -1,7 +1,7 @@
 #include "app/start_up.h"
 #include "platform/first_paint_marker.h"
 #include "services/security/file_key_vault.h"
-#include "services/security/keychain_key_vault.h"
+#include "services/security/system_key_vault.h"
 #include "services/storage/store_layer.h"
 #include "ui/preload.h"
 
@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     pdv::TarvikPDV::applyTheme(application, qtTexts);
     pdv::ui::preloadOnPool();
 
-    pdv::security::KeychainKeyVault keychain;
+    pdv::security::SystemKeyVault keychain;
     pdv::security::FileKeyVault keyFile(pdv::security::FileKeyVault::programPath());
     pdv::StartUp startUp;
     // Started from the event loop, so that a failure can end it.

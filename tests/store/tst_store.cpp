@@ -241,6 +241,7 @@ private slots:
     // A list of records is checked at open and read from its frame when it is first asked for.
     void readsAListOfRecordsFromItsFrameWhenAskedFor()
     {
+        PDV_NEEDS_FILE_SIZE_LIMIT();
         using pdv::testing::Pet;
         const StoreList pets{StoreRecord::of(Pet{1, QStringLiteral("Rex")}), StoreValue(),
                              StoreRecord::of(Pet{2, std::nullopt})};
@@ -256,7 +257,7 @@ private slots:
         // A write that fails gives back the list that is still only in its frame.
         const qint64 size = QFileInfo(again.framesPath()).size();
         {
-            const FileSizeLimit limit(rlim_t(size + 10));
+            const FileSizeLimit limit(FileSizeLimit::Bytes(size + 10));
             QVERIFY(!putNow(again, QStringLiteral("pets"), StoreValue(StoreList{})));
         }
         QCOMPARE(readFile(again.framesPath()), file);
@@ -274,6 +275,7 @@ private slots:
     // written, and one that fails gives back the list on file.
     void readsAListOfRecordsWrittenInThisRunFromItsFrame()
     {
+        PDV_NEEDS_FILE_SIZE_LIMIT();
         using pdv::testing::Pet;
         Store &store = openStore();
         const QFuture<void> first =
@@ -292,7 +294,7 @@ private slots:
         QCOMPARE(petsIn(kept), written);
 
         {
-            const FileSizeLimit limit(rlim_t(QFileInfo(store.framesPath()).size() + 10));
+            const FileSizeLimit limit(FileSizeLimit::Bytes(QFileInfo(store.framesPath()).size() + 10));
             QVERIFY(!putNow(store, QStringLiteral("pets"),
                             StoreList{StoreRecord::of(Pet{3, QStringLiteral("Mimi")})}));
         }
@@ -397,6 +399,7 @@ private slots:
 
     void revertsAFailedWriteAndCutsItsBytes()
     {
+        PDV_NEEDS_FILE_SIZE_LIMIT();
         QFETCH(bool, laterWriteFits);
         QFETCH(qint64, expected);
         Store &store = openStore();
@@ -405,7 +408,7 @@ private slots:
         QFuture<void> tooLarge;
         QFuture<void> later;
         {
-            const FileSizeLimit limit(rlim_t(goodSize + (laterWriteFits ? 40 : 10)));
+            const FileSizeLimit limit(FileSizeLimit::Bytes(goodSize + (laterWriteFits ? 40 : 10)));
             tooLarge = store.put(QStringLiteral("k"), StoreValue(QString(500, QLatin1Char('x'))));
             later = store.put(QStringLiteral("k"), StoreValue(3));
             QCOMPARE(integerAt(store, "k"), 3);

@@ -1,7 +1,31 @@
 #pragma once
 
+#include <QTest>
+
+#if defined(_WIN32)
+
+// Windows keeps no file size limit per process, so a full disk cannot be made for a test there:
+// a case that needs one says so and is skipped; it runs on Linux.
+#define PDV_NEEDS_FILE_SIZE_LIMIT()                                                               \
+    QSKIP("Windows has no file size limit per process to fill a disk with; Linux runs this case")
+
+namespace pdv::testing {
+
+class FileSizeLimit
+{
+public:
+    using Bytes = quint64;
+    explicit FileSizeLimit(Bytes) {}
+};
+
+} // namespace pdv::testing
+
+#else
+
 #include <csignal>
 #include <sys/resource.h>
+
+#define PDV_NEEDS_FILE_SIZE_LIMIT() static_cast<void>(0)
 
 namespace pdv::testing {
 
@@ -10,7 +34,9 @@ namespace pdv::testing {
 class FileSizeLimit
 {
 public:
-    explicit FileSizeLimit(rlim_t bytes)
+    using Bytes = rlim_t;
+
+    explicit FileSizeLimit(Bytes bytes)
     {
         getrlimit(RLIMIT_FSIZE, &m_saved);
         m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -33,3 +59,5 @@ private:
 };
 
 } // namespace pdv::testing
+
+#endif

@@ -18,7 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <qcoro/qcorotimer.h>
+#include <qcoro/qcorosignal.h>
 
 #include <chrono>
 #include <memory>
@@ -41,7 +41,10 @@ public:
     {
         const auto self = keepAlive(this);
         running = true;
-        co_await QCoro::sleepFor(100ms);
+        QTimer delay;
+        delay.setSingleShot(true);
+        delay.start(100ms);
+        co_await qCoro(&delay, &QTimer::timeout);
         running = false;
         notify();
     }

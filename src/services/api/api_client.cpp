@@ -2,6 +2,7 @@
 
 #include "app/models/json_reader.h"
 #include "services/config/settings.h"
+#include "services/network/reply_finished.h"
 #include "services/network/request_timeout.h"
 #include "services/network/unrepeatable_upload.h"
 #include "services/storage/signed_in_state.h"
@@ -13,7 +14,6 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <qcoro/qcoronetworkreply.h>
 
 #include <memory>
 
@@ -160,7 +160,7 @@ QCoro::Task<Answer> send(Request request)
     network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(start(*network, networkRequest, request));
     limitRequestDuration(reply.get());
-    co_await reply.get();
+    co_await replyFinished(reply.get());
 
     // An answer cut off by the time limit may have its status already: it is no answer.
     if (requestTimedOut(reply.get()))

@@ -1,6 +1,7 @@
 #include "search_cep.h"
 
 #include "services/config/settings.h"
+#include "services/network/reply_finished.h"
 #include "services/network/request_timeout.h"
 
 #include <QJsonDocument>
@@ -9,7 +10,6 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QUrl>
-#include <qcoro/qcoronetworkreply.h>
 
 #include <memory>
 
@@ -58,7 +58,7 @@ QCoro::Task<std::optional<QJsonObject>> buscarCep(QString cep)
     network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(network->get(request));
     limitRequestDuration(reply.get());
-    co_await reply.get();
+    co_await replyFinished(reply.get());
 
     if (requestTimedOut(reply.get()))
         throw CepError(lookupFailed);
