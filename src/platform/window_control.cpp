@@ -2,7 +2,10 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimerEvent>
 #include <QWidget>
+
+#include <chrono>
 
 namespace pdv::platform::WindowControl {
 
@@ -24,6 +27,67 @@ void centre(QWidget *window)
     window->move(frame.topLeft());
 }
 
+// A window manager frames a window only once it is shown, or once it has left full screen, and
+// the widget gets no event when the frame comes; until then Qt's frame geometry is the inner
+// one, and a window centred by it lands off the centre by half its frame. A window manager may
+// also give a window that leaves full screen its size from before, over the size asked for
+// meanwhile. So this looks again at every tick until the window has its frame in its normal
+// state, gives it its size again and centres it once more; where no frame ever comes
+// (offscreen) it gives up after a while, having changed nothing.
+class CentreWhenFramed final : public QObject
+{
+public:
+    static void followUp(QWidget *window, QSize size)
+    {
+        // The latest request is the one to carry out.
+        const QObjectList children = window->children();
+        for (QObject *child : children)
+            delete dynamic_cast<CentreWhenFramed *>(child);
+        new CentreWhenFramed(window, size);
+    }
+
+protected:
+    void timerEvent(QTimerEvent *) override
+    {
+        if (++m_ticks > maxTicks) {
+            finish();
+            return;
+        }
+        if (m_window->windowState() &
+                (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized) ||
+            m_window->frameGeometry().size() == m_window->size())
+            return;
+        if (m_window->size() != m_size) {
+            m_window->resize(m_size);
+            return;
+        }
+        centre(m_window);
+        finish();
+    }
+
+private:
+    static constexpr std::chrono::milliseconds tick{20};
+    static constexpr int maxTicks = 250;
+
+    CentreWhenFramed(QWidget *window, QSize size)
+        : QObject(window)
+        , m_window(window)
+        , m_size(size)
+        , m_timer(startTimer(tick))
+    {}
+
+    void finish()
+    {
+        killTimer(m_timer);
+        deleteLater();
+    }
+
+    QWidget *m_window;
+    QSize m_size;
+    int m_timer;
+    int m_ticks = 0;
+};
+
 void showAndFocus(QWidget *window)
 {
     window->show();
@@ -43,9 +107,14 @@ void enterCentredFullScreen(QWidget *window)
 
 void showCentred(QWidget *window, QSize size)
 {
+    // A window that is shown in its normal state has its frame already.
+    const bool framed = window->isVisible() && !window->isFullScreen() &&
+                        window->frameGeometry().size() != window->size();
     restore(window);
     window->resize(size);
     centre(window);
+    if (!framed)
+        CentreWhenFramed::followUp(window, size);
     showAndFocus(window);
 }
 

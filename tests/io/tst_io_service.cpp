@@ -53,6 +53,8 @@ private:
     // Each case gets a home of its own, so the program's folder starts missing with its
     // parents and no other run of this test shares it.
     std::unique_ptr<QTemporaryDir> m_testHome;
+    // Where the case's files go, and all that it may write: the home on Linux and macOS.
+    QString m_caseRoot;
 
 private slots:
     void initTestCase()
@@ -66,10 +68,30 @@ private slots:
     {
         m_testHome = std::make_unique<QTemporaryDir>();
         qputenv("HOME", QFile::encodeName(m_testHome->path()));
-        QVERIFY(folder().startsWith(m_testHome->path()));
+#ifdef Q_OS_WIN
+        // Windows takes the AppData folder from the user's profile, whatever HOME says: each
+        // case has an organisation of its own there instead, under the test mode's folder.
+        QCoreApplication::setOrganizationName(u"Tarvik "_s +
+                                              QFileInfo(m_testHome->path()).fileName());
+        m_caseRoot = QFileInfo(folder()).path();
+        QVERIFY(!QFileInfo::exists(m_caseRoot));
+#else
+        m_caseRoot = m_testHome->path();
+#endif
+        QVERIFY(folder().startsWith(m_caseRoot));
     }
 
-    void cleanupTestCase() { qputenv("HOME", m_home); }
+    void cleanup()
+    {
+#ifdef Q_OS_WIN
+        QDir(m_caseRoot).removeRecursively();
+#endif
+    }
+
+    void cleanupTestCase()
+    {
+        qputenv("HOME", m_home);
+    }
 
     void createsTheFolderWithItsParentsAndPrintsThePath()
     {
@@ -86,7 +108,7 @@ private slots:
         QCoro::waitFor(IoService::write(u"sale_12_cfe.xml"_s, u"<CFe>primeira</CFe>"_s));
         const QString path = QCoro::waitFor(IoService::write(u"sale_12_cfe.xml"_s, u"<CFe/>"_s));
 
-        QCOMPARE(filesUnder(m_testHome->path()), QStringList{path});
+        QCOMPARE(filesUnder(m_caseRoot), QStringList{path});
         QCOMPARE(bytesOf(path), QByteArray("<CFe/>"));
     }
 
@@ -113,7 +135,7 @@ private slots:
 
         QCOMPARE(QCoro::waitFor(IoService::keep(u"sale_7_cfe_sat.xml"_s, "<CFe>outro</CFe>")),
                  std::optional<QString>());
-        QCOMPARE(filesUnder(m_testHome->path()), QStringList{*path});
+        QCOMPARE(filesUnder(m_caseRoot), QStringList{*path});
         QCOMPARE(bytesOf(*path), latin1);
         QCOMPARE(IoService::readBytes(u"sale_7_cfe_sat.xml"_s), std::optional<QByteArray>(latin1));
         QVERIFY(!testing::failureWithin(IoService::keep(u"../sale_7.xml"_s, latin1), 10'000)
@@ -137,7 +159,7 @@ private slots:
     {
         QFETCH(QString, name);
         QVERIFY(!testing::failureOf(writeFile(name, u"<CFe/>"_s)).isEmpty());
-        QVERIFY(filesUnder(m_testHome->path()).isEmpty());
+        QVERIFY(filesUnder(m_caseRoot).isEmpty());
     }
 
     void failsWhenTheFileCannotBeWritten_data()

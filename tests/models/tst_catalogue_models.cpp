@@ -684,7 +684,7 @@ void CatalogueModelsTest::aLongProductListReadsAsInOrder()
         array.append(product);
     }
     for (const QString &spoil : spoilt) {
-        const qsizetype at = spoil.section(u':', 0, 0).toLongLong();
+        const qsizetype at = spoil.section(u':', 0, 0).toInt();
         const QString key = spoil.section(u':', 1);
         if (key == "object"_L1) {
             array[at] = u"não é um produto"_s;

@@ -25,7 +25,7 @@ check() {
     "$compiler" "${flags[@]}" "$@"
 }
 
-for file in disk_sync file_lock sat_library spooler spooler_win32 window_control; do
+for file in disk_sync file_lock private_file sat_library spooler spooler_win32 window_control; do
     check x86_64-w64-mingw32-g++ "$source_dir/src/platform/$file.cpp"
 done
 check i686-w64-mingw32-g++ "$source_dir/src/platform/sat_library.cpp"

@@ -1,9 +1,22 @@
 // The client program itself, started as a person starts it, with the credential store of the
 // machine it runs on: it must paint its sign-in page and stay up.
+#include "services/security/value_sealer.h"
+
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+
+#ifdef Q_OS_WIN
+#include "platform/windows_credentials.h"
+#include "services/security/credential_manager_key_vault.h"
+
+#include <QStandardPaths>
+#endif
 
 namespace {
 
@@ -39,6 +52,88 @@ bool startToFirstPaint(QProcess &program, const QString &home)
     return true;
 }
 
+#ifdef Q_OS_WIN
+
+// Where the program keeps its store and key on Windows: the store in the user's Documents and
+// the key in the user's Credential Manager. Neither follows HOME, so the test works in the
+// user's own, and only where the program has left nothing there.
+class ProgramFiles
+{
+public:
+    explicit ProgramFiles(const QString &)
+        : m_documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+    {}
+
+    QString storePath() const { return m_documents.filePath(QStringLiteral("tarvik_pdv.store")); }
+
+    std::optional<QByteArray> key() const
+    {
+        const auto stored = pdv::platform::WindowsCredentials::read(keyTarget());
+        if (stored.outcome != pdv::platform::WindowsCredentials::Outcome::Found)
+            return std::nullopt;
+        return stored.secret;
+    }
+
+    bool anyThere() const
+    {
+        for (const QString &name : storeFiles())
+            if (m_documents.exists(name))
+                return true;
+        return key().has_value();
+    }
+
+    void remove() const
+    {
+        for (const QString &name : storeFiles())
+            QFile::remove(m_documents.filePath(name));
+        pdv::platform::WindowsCredentials::remove(keyTarget());
+    }
+
+private:
+    static QString keyTarget() { return pdv::security::CredentialManagerKeyVault::programTarget(); }
+    static QStringList storeFiles()
+    {
+        return {QStringLiteral("tarvik_pdv.store"), QStringLiteral("tarvik_pdv.compact"),
+                QStringLiteral("tarvik_pdv.lock")};
+    }
+
+    QDir m_documents;
+};
+
+#else
+
+// Where the program keeps its store and key in the test's home: the store in Documents, and
+// the key in a file of the configuration folder, since there is no credential store.
+class ProgramFiles
+{
+public:
+    explicit ProgramFiles(const QString &home)
+        : m_home(home)
+    {}
+
+    QString storePath() const
+    {
+        return m_home.filePath(QStringLiteral("Documents/tarvik_pdv.store"));
+    }
+
+    std::optional<QByteArray> key() const
+    {
+        QFile file(m_home.filePath(QStringLiteral(".config/Tarvik/store.key")));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return file.readAll();
+    }
+
+    // The home is the test's own: whatever is in it, the test put there.
+    bool anyThere() const { return false; }
+    void remove() const {}
+
+private:
+    QDir m_home;
+};
+
+#endif
+
 } // namespace
 
 class ProgramStartTest : public QObject
@@ -51,6 +146,15 @@ private slots:
     {
         QTemporaryDir home;
         QVERIFY(home.isValid());
+        const ProgramFiles files(home.path());
+        if (files.anyThere())
+            QSKIP(qPrintable(QStringLiteral("The program has a store or key of this user already "
+                                            "(%1): the test starts it only where it has none, "
+                                            "and leaves them alone")
+                                 .arg(files.storePath())));
+        const auto removeFiles = qScopeGuard([&files] { files.remove(); });
+
+        QByteArray firstKey;
         for (const char *start : {"first start", "start after an earlier one"}) {
             QProcess program;
             QVERIFY2(startToFirstPaint(program, home.path()), start);
@@ -62,8 +166,13 @@ private slots:
                                     .arg(program.exitCode())));
             program.kill();
             QVERIFY(program.waitForFinished(10000));
-            QVERIFY(QDir(home.path()).exists(QStringLiteral("Documents/tarvik_pdv.store")));
-            QVERIFY(QDir(home.path()).exists(QStringLiteral(".config/Tarvik/store.key")));
+            QVERIFY2(QFile::exists(files.storePath()), start);
+            const std::optional<QByteArray> key = files.key();
+            QVERIFY2(key, start);
+            QCOMPARE(key->size(), qsizetype(pdv::security::ValueSealer::keySize));
+            if (firstKey.isEmpty())
+                firstKey = *key;
+            QCOMPARE(*key, firstKey);
         }
     }
 };

@@ -1,8 +1,9 @@
 #include "file_key_vault.h"
 
+#include "platform/private_file.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace pdv::security {
@@ -27,13 +28,7 @@ QCoro::Task<bool> FileKeyVault::write(QByteArray key)
 {
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         co_return false;
-    QSaveFile file(m_path);
-    // Owner only, before the key is in it.
-    if (!file.open(QIODevice::WriteOnly) ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        co_return false;
-    }
-    co_return file.write(key) == key.size() && file.commit();
+    co_return platform::replacePrivateFile(m_path, key);
 }
 
 } // namespace pdv::security

@@ -150,7 +150,9 @@ void Store::read()
     uchar *mapped = size > 0 ? m_file.map(0, size) : nullptr;
     const QByteArray copy = size > 0 && !mapped ? m_file.readAll() : QByteArray();
     const QByteArrayView bytes = mapped
-                                     ? QByteArrayView(reinterpret_cast<const char *>(mapped), size)
+                                     // A mapping that succeeded fits in the address space.
+                                     ? QByteArrayView(reinterpret_cast<const char *>(mapped),
+                                                      static_cast<qsizetype>(size))
                                      : QByteArrayView(copy);
     qint64 good = 0;
     {
@@ -172,9 +174,10 @@ void Store::read()
 
 qint64 Store::parse(QByteArrayView bytes)
 {
-    qint64 offset = 0;
+    qsizetype offset = 0;
     while (offset < bytes.size()) {
-        const quint32 length = StoreCodec::checkFrame(bytes, offset);
+        // A frame that checks lies inside the bytes, so its length fits their size type.
+        const auto length = qsizetype(StoreCodec::checkFrame(bytes, offset));
         if (length == 0)
             break;
         apply(m_codec.checkValueOfFrame(bytes.sliced(offset, length)), offset, length);
@@ -432,7 +435,9 @@ void Store::copyLiveFrames(QFile &target, std::map<StoreKey, qint64> &newOffsets
                 throw StoreError(QStringLiteral("Unexpected EOF."));
         }
         newOffsets.emplace(item->first, written + output.size());
-        output.append(QByteArrayView(block).sliced(offset - blockStart, length));
+        // The frame lies inside the block read, so its place there fits the block's size type.
+        output.append(
+            QByteArrayView(block).sliced(qsizetype(offset - blockStart), qsizetype(length)));
         if (output.size() >= copyBlockSize) {
             if (target.write(output) != output.size())
                 throw StoreError(target.errorString());

@@ -775,8 +775,10 @@ quint32 StoreCodec::checkFrame(QByteArrayView file, qsizetype offset)
     const quint32 length = qFromLittleEndian<quint32>(file.data() + offset);
     if (length < minFrameLength || qint64(length) > left)
         return 0;
-    const QByteArrayView covered = file.sliced(offset, length - 4);
-    const quint32 stored = qFromLittleEndian<quint32>(file.data() + offset + length - 4);
+    // No longer than what is left, so it fits the size type.
+    const auto size = qsizetype(length);
+    const QByteArrayView covered = file.sliced(offset, size - 4);
+    const quint32 stored = qFromLittleEndian<quint32>(file.data() + offset + size - 4);
     if (crc32(covered) != stored)
         return 0;
     return length;
