@@ -45,7 +45,6 @@ VIAddVersionKey /LANG=1046 "ProductVersion" "${PDV_VERSION}"
 VIAddVersionKey /LANG=1046 "FileVersion" "${PDV_VERSION}"
 VIAddVersionKey /LANG=1046 "FileDescription" "Instalador do ${PRODUCT} ${PDV_VERSION} (${BITS} bits)"
 VIAddVersionKey /LANG=1046 "CompanyName" "Tarvik"
-VIAddVersionKey /LANG=1046 "LegalCopyright" "Tarvik"
 
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_DIRECTORY
