@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +51,14 @@ QList<std::optional<QString>> firstFields(const QStringList &values)
     for (qsizetype i = 0; i < values.size() && i < fields.size(); ++i)
         fields[i] = values[i];
     return fields;
+}
+
+// Where the client looks for the library of a model in a test unit, as the operator is shown it:
+// the working folder in the platform's separators, and the model's name as it came.
+QString shownLibraryPath(const QString &fileStem)
+{
+    return QDir::toNativeSeparators(QDir::currentPath() + u"/dlls/"_s) + fileStem + u'.' +
+           QFileInfo(QStringLiteral(PDV_FAKE_SAT_PATH)).suffix();
 }
 
 bool inSessionRange(qint64 number)
@@ -193,16 +202,14 @@ private slots:
         QTest::addColumn<std::optional<QString>>("name");
         QTest::addColumn<QString>("file");
 
-        QTest::newRow("absent model") << std::optional<QString>() << u"/dlls/SAT_.so"_s;
-        QTest::newRow("empty model") << std::optional<QString>(QString()) << u"/dlls/SAT_.so"_s;
-        QTest::newRow("no such library")
-            << std::optional<QString>(u"NOPE"_s) << u"/dlls/SAT_NOPE.so"_s;
+        QTest::newRow("absent model") << std::optional<QString>() << u"SAT_"_s;
+        QTest::newRow("empty model") << std::optional<QString>(QString()) << u"SAT_"_s;
+        QTest::newRow("no such library") << std::optional<QString>(u"NOPE"_s) << u"SAT_NOPE"_s;
         // Without the name check this path would reach the fake library.
         QTest::newRow("name climbing to another file")
-            << std::optional<QString>(u"x/../../dlls/SAT_FAKE"_s)
-            << u"/dlls/SAT_x/../../dlls/SAT_FAKE.so"_s;
+            << std::optional<QString>(u"x/../../dlls/SAT_FAKE"_s) << u"SAT_x/../../dlls/SAT_FAKE"_s;
         QTest::newRow("too long") << std::optional<QString>(QString(65, u'A'))
-                                  << QString(u"/dlls/SAT_"_s + QString(65, u'A') + u".so"_s);
+                                  << QString(u"SAT_"_s + QString(65, u'A'));
     }
 
     void failsWithTheFileNotFoundText()
@@ -215,7 +222,7 @@ private slots:
         } catch (const SatLibraryError &error) {
             message = QString::fromUtf8(error.what());
         }
-        QCOMPARE(message, u"O arquivo "_s + QDir::currentPath() + file + u" não foi encontrado"_s);
+        QCOMPARE(message, u"O arquivo "_s + shownLibraryPath(file) + u" não foi encontrado"_s);
     }
 
     void loadsTheLibraryOfTheUnitsEnvironment_data()
