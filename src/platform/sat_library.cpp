@@ -77,19 +77,20 @@ SatLibrary SatLibrary::open(const QString &workingDirectory, bool production,
     auto library = std::make_unique<QLibrary>(file);
     if (!library->load())
         throw SatLibraryError(notFound);
-    return SatLibrary(std::move(library));
+    return SatLibrary(std::move(library), file);
 }
 
-SatLibrary::SatLibrary(std::unique_ptr<QLibrary> library)
+SatLibrary::SatLibrary(std::unique_ptr<QLibrary> library, QString path)
     : m_library(std::move(library))
+    , m_path(std::move(path))
 {}
 
 template <class Function> Function SatLibrary::resolve(const char *name)
 {
     const auto function = reinterpret_cast<Function>(m_library->resolve(name));
     if (!function) {
-        throw SatLibraryError(u"A biblioteca do SAT "_s + m_library->fileName() +
-                              u" não tem a função "_s + QString::fromLatin1(name) + u'.');
+        throw SatLibraryError(u"A biblioteca do SAT "_s + m_path + u" não tem a função "_s +
+                              QString::fromLatin1(name) + u'.');
     }
     return function;
 }

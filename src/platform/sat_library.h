@@ -74,7 +74,8 @@ public:
     // '-' are taken.
     static bool isAcceptableModel(const std::optional<QString> &model);
 
-    QString fileName() const { return m_library->fileName(); }
+    // The path as built, in the platform's separators.
+    QString fileName() const { return m_path; }
 
     // Each resolves its function when called; a missing export fails with SatLibraryError "A
     // biblioteca do SAT <path> não tem a função <name>.".
@@ -84,11 +85,12 @@ public:
                                 const QString &key, const QString &cancellationData);
 
 private:
-    explicit SatLibrary(std::unique_ptr<QLibrary> library);
+    SatLibrary(std::unique_ptr<QLibrary> library, QString path);
 
     template <class Function> Function resolve(const char *name);
 
     std::unique_ptr<QLibrary> m_library;
+    QString m_path;
 };
 
 } // namespace pdv

@@ -27,6 +27,8 @@ namespace {
 
 const QString activationCode = QString::fromLatin1(fakesat::activationCode);
 const QString model = QString::fromLatin1(fakesat::model);
+// A library without SAT functions.
+const QString notASatModel = u"OUTRO"_s;
 
 Company unitOfTheFakeSat(std::optional<qint64> envId)
 {
@@ -113,6 +115,8 @@ private slots:
         QVERIFY(m_workingDirectory->isValid());
         m_testDevice = std::make_unique<FakeSatDevice>(m_workingDirectory->path(), false);
         m_productionDevice = std::make_unique<FakeSatDevice>(m_workingDirectory->path(), true);
+        placeSatLibrary(QStringLiteral(PDV_NOT_A_SAT_PATH), m_workingDirectory->path(), false,
+                        notASatModel);
         // A folder a crafted model name could climb out of.
         QVERIFY(QDir(m_workingDirectory->path()).mkpath(u"dlls/SAT_x"_s));
         m_previousDirectory = QDir::currentPath();
@@ -223,6 +227,32 @@ private slots:
             message = QString::fromUtf8(error.what());
         }
         QCOMPARE(message, u"O arquivo "_s + shownLibraryPath(file) + u" não foi encontrado"_s);
+    }
+
+    void namesTheLibraryThatLacksAFunction_data()
+    {
+        QTest::addColumn<bool>("cancelling");
+        QTest::addColumn<QString>("function");
+        QTest::newRow("sale") << false << u"EnviarDadosVenda"_s;
+        QTest::newRow("cancellation") << true << u"CancelarUltimaVenda"_s;
+    }
+
+    void namesTheLibraryThatLacksAFunction()
+    {
+        QFETCH(bool, cancelling);
+        QFETCH(QString, function);
+        QString message;
+        try {
+            SatService sat(notASatModel);
+            if (cancelling)
+                sat.CancelarUltimaVenda(sampleSale());
+            else
+                sat.enviarDados(activationCode, NfcService::saleXml(sampleSale()));
+        } catch (const SatLibraryError &error) {
+            message = QString::fromUtf8(error.what());
+        }
+        QCOMPARE(message, u"A biblioteca do SAT "_s + shownLibraryPath(u"SAT_"_s + notASatModel) +
+                              u" não tem a função "_s + function + u'.');
     }
 
     void loadsTheLibraryOfTheUnitsEnvironment_data()
