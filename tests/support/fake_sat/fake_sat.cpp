@@ -24,6 +24,21 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+// The two SAT functions in the convention of the maker this build of the fake stands for; the
+// functions by which tests drive it are cdecl in every build.
+#if defined(FAKE_SAT_STDCALL)
+#define FAKE_SAT_CALL PDV_STDCALL
+#else
+#define FAKE_SAT_CALL PDV_CDECL
+#endif
+// mingw exports a stdcall function as "Name@N", other toolchains as "_Name@N": the build that
+// stands for the latter exports its two SAT functions by a .def file, under those names alone.
+#if defined(FAKE_SAT_EXPORTED_BY_DEF)
+#define FAKE_SAT_EXPORT
+#else
+#define FAKE_SAT_EXPORT Q_DECL_EXPORT
+#endif
+
 namespace {
 
 const QString layoutVersion = u"0.07"_s;
@@ -621,9 +636,9 @@ QString answerTimeStamp(const QDateTime &at)
 
 extern "C" {
 
-Q_DECL_EXPORT const char *PDV_SAT_CALL EnviarDadosVenda(std::int32_t numeroSessao,
-                                                        const char *codigoDeAtivacao,
-                                                        const char *dadosVenda)
+FAKE_SAT_EXPORT const char *FAKE_SAT_CALL EnviarDadosVenda(std::int32_t numeroSessao,
+                                                           const char *codigoDeAtivacao,
+                                                           const char *dadosVenda)
 {
     record("EnviarDadosVenda", numeroSessao, codigoDeAtivacao, nullptr, dadosVenda);
     if (device().disconnected)
@@ -647,10 +662,10 @@ Q_DECL_EXPORT const char *PDV_SAT_CALL EnviarDadosVenda(std::int32_t numeroSessa
     }
 }
 
-Q_DECL_EXPORT const char *PDV_SAT_CALL CancelarUltimaVenda(std::int32_t numeroSessao,
-                                                           const char *codigoDeAtivacao,
-                                                           const char *chave,
-                                                           const char *dadosCancelamento)
+FAKE_SAT_EXPORT const char *FAKE_SAT_CALL CancelarUltimaVenda(std::int32_t numeroSessao,
+                                                              const char *codigoDeAtivacao,
+                                                              const char *chave,
+                                                              const char *dadosCancelamento)
 {
     record("CancelarUltimaVenda", numeroSessao, codigoDeAtivacao, chave, dadosCancelamento);
     Device &sat = device();
