@@ -167,7 +167,7 @@ void writeSatAnswers(const SeedFolder &satSeeds, const SeedFolder &receiptSeeds)
         !QFile::copy(QStringLiteral(PDV_FAKE_SAT_PATH), library)) {
         throw std::runtime_error("Could not copy the fake SAT library to " + library.toStdString());
     }
-    SatLibrary sat = SatLibrary::open(work.path(), false, model);
+    SatLibrary sat = SatLibrary::open(work.path(), false, model, SatCallingConvention::Cdecl);
     const QString code = QString::fromLatin1(fakesat::activationCode);
     const QString sold = sat.enviarDadosVenda(123456, code, NfcService::saleXml(sale));
     satSeeds.write(u"sale"_s, sold.toUtf8());

@@ -1,8 +1,10 @@
 #include "sat_library.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 
 #include <algorithm>
+#include <cstddef>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,6 +26,15 @@ QString answerOf(const char *answer)
 {
     return answer ? QString::fromUtf8(answer) : QString();
 }
+
+// What a function's arguments take on the 32-bit x86 stack, a whole number of 4-byte slots each:
+// the N of a stdcall export named "Name@N".
+template <class Function> struct ArgumentBytes;
+
+template <class Result, class... Arguments> struct ArgumentBytes<Result (*)(Arguments...)>
+{
+    static constexpr std::size_t value = (((sizeof(Arguments) + 3) / 4 * 4) + ... + 0);
+};
 
 } // namespace
 
@@ -67,7 +78,7 @@ bool SatLibrary::isAcceptableModel(const std::optional<QString> &model)
 }
 
 SatLibrary SatLibrary::open(const QString &workingDirectory, bool production,
-                            const std::optional<QString> &model)
+                            const std::optional<QString> &model, SatCallingConvention convention)
 {
     const QString file = path(workingDirectory, production, model.value_or(QString()),
                               SatLibraryFileConvention::native());
@@ -77,41 +88,63 @@ SatLibrary SatLibrary::open(const QString &workingDirectory, bool production,
     auto library = std::make_unique<QLibrary>(file);
     if (!library->load())
         throw SatLibraryError(notFound);
-    return SatLibrary(std::move(library));
+    return SatLibrary(std::move(library), file, convention);
 }
 
-SatLibrary::SatLibrary(std::unique_ptr<QLibrary> library)
+SatLibrary::SatLibrary(std::unique_ptr<QLibrary> library, QString path,
+                       SatCallingConvention convention)
     : m_library(std::move(library))
+    , m_path(std::move(path))
+    , m_convention(convention)
 {}
 
-template <class Function> Function SatLibrary::resolve(const char *name)
+template <class CdeclFunction> QFunctionPointer SatLibrary::resolve(const char *name)
 {
-    const auto function = reinterpret_cast<Function>(m_library->resolve(name));
-    if (!function) {
-        throw SatLibraryError(u"A biblioteca do SAT "_s + m_library->fileName() +
-                              u" não tem a função "_s + QString::fromLatin1(name) + u'.');
+    QByteArrayList names{QByteArray(name)};
+    // A stdcall function of a library built without a .def file is exported as "Name@N" by
+    // mingw and as "_Name@N" by other toolchains. Such a name is never taken in cdecl: calling a
+    // stdcall function as cdecl corrupts the stack, and a clear failure is better.
+    if (m_convention == SatCallingConvention::Stdcall) {
+        const QByteArray decorated =
+            names.first() + '@' +
+            QByteArray::number(qulonglong(ArgumentBytes<CdeclFunction>::value));
+        names << decorated << '_' + decorated;
     }
-    return function;
+    for (const QByteArray &candidate : std::as_const(names)) {
+        if (const QFunctionPointer function = m_library->resolve(candidate.constData()))
+            return function;
+    }
+    throw SatLibraryError(u"A biblioteca do SAT "_s + m_path + u" não tem a função "_s +
+                          QString::fromLatin1(name) + u'.');
 }
 
 QString SatLibrary::enviarDadosVenda(std::int32_t sessionNumber, const QString &activationCode,
                                      const QString &saleData)
 {
-    const auto function = resolve<EnviarDadosVendaFunction>("EnviarDadosVenda");
+    const QFunctionPointer function = resolve<EnviarDadosVendaCdecl>("EnviarDadosVenda");
     const QByteArray code = activationCode.toUtf8();
     const QByteArray data = saleData.toUtf8();
-    return answerOf(function(sessionNumber, code.constData(), data.constData()));
+    if (m_convention == SatCallingConvention::Stdcall) {
+        return answerOf(reinterpret_cast<EnviarDadosVendaStdcall>(function)(
+            sessionNumber, code.constData(), data.constData()));
+    }
+    return answerOf(reinterpret_cast<EnviarDadosVendaCdecl>(function)(
+        sessionNumber, code.constData(), data.constData()));
 }
 
 QString SatLibrary::cancelarUltimaVenda(std::int32_t sessionNumber, const QString &activationCode,
                                         const QString &key, const QString &cancellationData)
 {
-    const auto function = resolve<CancelarUltimaVendaFunction>("CancelarUltimaVenda");
+    const QFunctionPointer function = resolve<CancelarUltimaVendaCdecl>("CancelarUltimaVenda");
     const QByteArray code = activationCode.toUtf8();
     const QByteArray keyText = key.toUtf8();
     const QByteArray data = cancellationData.toUtf8();
-    return answerOf(
-        function(sessionNumber, code.constData(), keyText.constData(), data.constData()));
+    if (m_convention == SatCallingConvention::Stdcall) {
+        return answerOf(reinterpret_cast<CancelarUltimaVendaStdcall>(function)(
+            sessionNumber, code.constData(), keyText.constData(), data.constData()));
+    }
+    return answerOf(reinterpret_cast<CancelarUltimaVendaCdecl>(function)(
+        sessionNumber, code.constData(), keyText.constData(), data.constData()));
 }
 
 } // namespace pdv

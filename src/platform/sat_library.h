@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sat_calling_convention.h"
+
 #include <QLibrary>
 #include <QString>
 
@@ -8,29 +10,33 @@
 #include <optional>
 #include <stdexcept>
 
-// The SAT makers' 32-bit Windows libraries do not agree on a calling convention: most export
-// cdecl functions, some stdcall ones, and a call through the wrong one corrupts the stack. Build
-// with PDV_SAT_STDCALL defined for the latter. Other platforms have only one convention.
+// The two calling conventions of 32-bit Windows, for the SAT functions. Other platforms have one,
+// and both names are empty there.
 #if defined(_WIN32) && !defined(_WIN64)
-#if defined(PDV_SAT_STDCALL)
-#define PDV_SAT_CALL __stdcall
+#define PDV_CDECL __cdecl
+#define PDV_STDCALL __stdcall
 #else
-#define PDV_SAT_CALL __cdecl
-#endif
-#else
-#define PDV_SAT_CALL
+#define PDV_CDECL
+#define PDV_STDCALL
 #endif
 
 extern "C" {
-// The two functions of the São Paulo SAT standard: zero-terminated UTF-8 arguments, and a
-// zero-terminated UTF-8 answer that the library owns.
-using EnviarDadosVendaFunction = const char *(PDV_SAT_CALL *)(std::int32_t numeroSessao,
-                                                              const char *codigoDeAtivacao,
-                                                              const char *dadosVenda);
-using CancelarUltimaVendaFunction = const char *(PDV_SAT_CALL *)(std::int32_t numeroSessao,
-                                                                 const char *codigoDeAtivacao,
-                                                                 const char *chave,
-                                                                 const char *dadosCancelamento);
+// The two functions of the São Paulo SAT standard, in each convention: zero-terminated UTF-8
+// arguments, and a zero-terminated UTF-8 answer that the library owns.
+using EnviarDadosVendaCdecl = const char *(PDV_CDECL *)(std::int32_t numeroSessao,
+                                                        const char *codigoDeAtivacao,
+                                                        const char *dadosVenda);
+using EnviarDadosVendaStdcall = const char *(PDV_STDCALL *)(std::int32_t numeroSessao,
+                                                            const char *codigoDeAtivacao,
+                                                            const char *dadosVenda);
+using CancelarUltimaVendaCdecl = const char *(PDV_CDECL *)(std::int32_t numeroSessao,
+                                                           const char *codigoDeAtivacao,
+                                                           const char *chave,
+                                                           const char *dadosCancelamento);
+using CancelarUltimaVendaStdcall = const char *(PDV_STDCALL *)(std::int32_t numeroSessao,
+                                                               const char *codigoDeAtivacao,
+                                                               const char *chave,
+                                                               const char *dadosCancelamento);
 }
 
 namespace pdv {
@@ -55,8 +61,9 @@ struct SatLibraryFileConvention
     static SatLibraryFileConvention native();
 };
 
-// The SAT device maker's library for one SAT model, loaded by path. The calls are synchronous:
-// the device answers before they return.
+// The SAT device maker's library for one SAT model, loaded by path and called in the calling
+// convention it was opened with. The calls are synchronous: the device answers before they
+// return.
 class SatLibrary
 {
 public:
@@ -65,7 +72,7 @@ public:
     // arquivo <path> não foi encontrado" when the model name is not acceptable or the file
     // cannot be loaded.
     static SatLibrary open(const QString &workingDirectory, bool production,
-                           const std::optional<QString> &model);
+                           const std::optional<QString> &model, SatCallingConvention convention);
 
     // The path rule alone.
     static QString path(const QString &workingDirectory, bool production, const QString &model,
@@ -74,21 +81,25 @@ public:
     // '-' are taken.
     static bool isAcceptableModel(const std::optional<QString> &model);
 
-    QString fileName() const { return m_library->fileName(); }
+    // The path as built, in the platform's separators.
+    QString fileName() const { return m_path; }
 
-    // Each resolves its function when called; a missing export fails with SatLibraryError "A
-    // biblioteca do SAT <path> não tem a função <name>.".
+    // Each resolves its function when called: by its plain name, and in stdcall also by the
+    // names a stdcall export gets from a build without a .def file. A missing export fails with
+    // SatLibraryError "A biblioteca do SAT <path> não tem a função <name>.".
     QString enviarDadosVenda(std::int32_t sessionNumber, const QString &activationCode,
                              const QString &saleData);
     QString cancelarUltimaVenda(std::int32_t sessionNumber, const QString &activationCode,
                                 const QString &key, const QString &cancellationData);
 
 private:
-    explicit SatLibrary(std::unique_ptr<QLibrary> library);
+    SatLibrary(std::unique_ptr<QLibrary> library, QString path, SatCallingConvention convention);
 
-    template <class Function> Function resolve(const char *name);
+    template <class CdeclFunction> QFunctionPointer resolve(const char *name);
 
     std::unique_ptr<QLibrary> m_library;
+    QString m_path;
+    SatCallingConvention m_convention;
 };
 
 } // namespace pdv

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+using pdv::SatCallingConvention;
 using pdv::Settings;
 
 class SettingsTest : public QObject
@@ -75,6 +76,37 @@ private slots:
             QCOMPARE(Settings::requestTimeout(), std::chrono::seconds(seconds));
         }
         qunsetenv("PDV_REQUEST_TIMEOUT_SECONDS");
+    }
+
+    void theSatCallingConventionIsCdeclOrStdcall_data()
+    {
+        using Convention = std::optional<SatCallingConvention>;
+        QTest::addColumn<QByteArray>("override");
+        QTest::addColumn<Convention>("convention"); // none: refused
+        const bool builtStdcall = QByteArray(pdv::buildsettings::satCallingConvention) == "stdcall";
+        QTest::newRow("the build's") << QByteArray()
+                                     << Convention(builtStdcall ? SatCallingConvention::Stdcall
+                                                                : SatCallingConvention::Cdecl);
+        QTest::newRow("cdecl") << QByteArray("cdecl") << Convention(SatCallingConvention::Cdecl);
+        QTest::newRow("stdcall") << QByteArray("stdcall")
+                                 << Convention(SatCallingConvention::Stdcall);
+        QTest::newRow("capitals") << QByteArray("STDCALL") << Convention();
+        QTest::newRow("blank after") << QByteArray("cdecl ") << Convention();
+        QTest::newRow("another convention") << QByteArray("fastcall") << Convention();
+    }
+
+    void theSatCallingConventionIsCdeclOrStdcall()
+    {
+        QFETCH(QByteArray, override);
+        QFETCH(std::optional<SatCallingConvention>, convention);
+        qputenv("PDV_SAT_CALLING_CONVENTION", override);
+        if (!convention) {
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, Settings::validate());
+        } else {
+            Settings::validate();
+            QCOMPARE(Settings::satCallingConvention(), *convention);
+        }
+        qunsetenv("PDV_SAT_CALLING_CONVENTION");
     }
 };
 

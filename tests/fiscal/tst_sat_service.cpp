@@ -1,5 +1,6 @@
 #include "fiscal_samples.h"
 #include "platform/sat_library.h"
+#include "services/config/settings.h"
 #include "services/fiscal/cfe/nfc_service.h"
 #include "services/fiscal/sat/sat_service.h"
 #include "services/fiscal/sat/sat_session_numbers.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QDomDocument>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +29,11 @@ namespace {
 
 const QString activationCode = QString::fromLatin1(fakesat::activationCode);
 const QString model = QString::fromLatin1(fakesat::model);
+// The fake SAT as a maker's library of stdcall functions, from mingw and from a toolchain that
+// keeps the leading '_' of their names; and a library without SAT functions.
+const QString stdcallModel = u"FAKESTDCALL"_s;
+const QString underscoredModel = u"FAKEUNDERSCORED"_s;
+const QString notASatModel = u"OUTRO"_s;
 
 Company unitOfTheFakeSat(std::optional<qint64> envId)
 {
@@ -51,6 +59,22 @@ QList<std::optional<QString>> firstFields(const QStringList &values)
         fields[i] = values[i];
     return fields;
 }
+
+// Where the client looks for the library of a model in a test unit, as the operator is shown it:
+// the working folder in the platform's separators, and the model's name as it came.
+QString shownLibraryPath(const QString &fileStem)
+{
+    return QDir::toNativeSeparators(QDir::currentPath() + u"/dlls/"_s) + fileStem + u'.' +
+           QFileInfo(QStringLiteral(PDV_FAKE_SAT_PATH)).suffix();
+}
+
+// 32-bit Windows has two calling conventions; the other platforms have one, for both names.
+constexpr bool twoCallingConventions =
+#if defined(Q_OS_WIN) && defined(Q_PROCESSOR_X86_32)
+    true;
+#else
+    false;
+#endif
 
 bool inSessionRange(qint64 number)
 {
@@ -93,9 +117,20 @@ private:
     std::unique_ptr<QTemporaryDir> m_workingDirectory;
     std::unique_ptr<FakeSatDevice> m_testDevice;
     std::unique_ptr<FakeSatDevice> m_productionDevice;
+    std::unique_ptr<FakeSatDevice> m_stdcallDevice;
+    std::unique_ptr<FakeSatDevice> m_underscoredDevice;
     std::unique_ptr<testing::TestStore> m_store;
 
     FakeSatDevice &device() { return *m_testDevice; }
+
+    FakeSatDevice &deviceOf(const QString &library)
+    {
+        if (library == stdcallModel)
+            return *m_stdcallDevice;
+        if (library == underscoredModel)
+            return *m_underscoredDevice;
+        return *m_testDevice;
+    }
 
 private slots:
     void initTestCase()
@@ -104,6 +139,15 @@ private slots:
         QVERIFY(m_workingDirectory->isValid());
         m_testDevice = std::make_unique<FakeSatDevice>(m_workingDirectory->path(), false);
         m_productionDevice = std::make_unique<FakeSatDevice>(m_workingDirectory->path(), true);
+        m_stdcallDevice = std::make_unique<FakeSatDevice>(
+            m_workingDirectory->path(), false, stdcallModel,
+            FakeSatBuild{QStringLiteral(PDV_FAKE_SAT_STDCALL_PATH), SatCallingConvention::Stdcall});
+        m_underscoredDevice = std::make_unique<FakeSatDevice>(
+            m_workingDirectory->path(), false, underscoredModel,
+            FakeSatBuild{QStringLiteral(PDV_FAKE_SAT_UNDERSCORED_PATH),
+                         SatCallingConvention::Stdcall});
+        placeSatLibrary(QStringLiteral(PDV_NOT_A_SAT_PATH), m_workingDirectory->path(), false,
+                        notASatModel);
         // A folder a crafted model name could climb out of.
         QVERIFY(QDir(m_workingDirectory->path()).mkpath(u"dlls/SAT_x"_s));
         m_previousDirectory = QDir::currentPath();
@@ -119,9 +163,15 @@ private slots:
         SignedInState::setProducts({shampoo(), pomada()});
         m_testDevice->reset();
         m_productionDevice->reset();
+        m_stdcallDevice->reset();
+        m_underscoredDevice->reset();
     }
 
-    void cleanup() { m_store.reset(); }
+    void cleanup()
+    {
+        qunsetenv("PDV_SAT_CALLING_CONVENTION");
+        m_store.reset();
+    }
 
     void buildsTheLibraryPath_data()
     {
@@ -193,16 +243,14 @@ private slots:
         QTest::addColumn<std::optional<QString>>("name");
         QTest::addColumn<QString>("file");
 
-        QTest::newRow("absent model") << std::optional<QString>() << u"/dlls/SAT_.so"_s;
-        QTest::newRow("empty model") << std::optional<QString>(QString()) << u"/dlls/SAT_.so"_s;
-        QTest::newRow("no such library")
-            << std::optional<QString>(u"NOPE"_s) << u"/dlls/SAT_NOPE.so"_s;
+        QTest::newRow("absent model") << std::optional<QString>() << u"SAT_"_s;
+        QTest::newRow("empty model") << std::optional<QString>(QString()) << u"SAT_"_s;
+        QTest::newRow("no such library") << std::optional<QString>(u"NOPE"_s) << u"SAT_NOPE"_s;
         // Without the name check this path would reach the fake library.
         QTest::newRow("name climbing to another file")
-            << std::optional<QString>(u"x/../../dlls/SAT_FAKE"_s)
-            << u"/dlls/SAT_x/../../dlls/SAT_FAKE.so"_s;
+            << std::optional<QString>(u"x/../../dlls/SAT_FAKE"_s) << u"SAT_x/../../dlls/SAT_FAKE"_s;
         QTest::newRow("too long") << std::optional<QString>(QString(65, u'A'))
-                                  << QString(u"/dlls/SAT_"_s + QString(65, u'A') + u".so"_s);
+                                  << QString(u"SAT_"_s + QString(65, u'A'));
     }
 
     void failsWithTheFileNotFoundText()
@@ -215,7 +263,115 @@ private slots:
         } catch (const SatLibraryError &error) {
             message = QString::fromUtf8(error.what());
         }
-        QCOMPARE(message, u"O arquivo "_s + QDir::currentPath() + file + u" não foi encontrado"_s);
+        QCOMPARE(message, u"O arquivo "_s + shownLibraryPath(file) + u" não foi encontrado"_s);
+    }
+
+    void namesTheLibraryThatLacksAFunction_data()
+    {
+        QTest::addColumn<bool>("cancelling");
+        QTest::addColumn<QString>("function");
+        QTest::newRow("sale") << false << u"EnviarDadosVenda"_s;
+        QTest::newRow("cancellation") << true << u"CancelarUltimaVenda"_s;
+    }
+
+    void namesTheLibraryThatLacksAFunction()
+    {
+        QFETCH(bool, cancelling);
+        QFETCH(QString, function);
+        QString message;
+        try {
+            SatService sat(notASatModel);
+            if (cancelling)
+                sat.CancelarUltimaVenda(sampleSale());
+            else
+                sat.enviarDados(activationCode, NfcService::saleXml(sampleSale()));
+        } catch (const SatLibraryError &error) {
+            message = QString::fromUtf8(error.what());
+        }
+        QCOMPARE(message, u"A biblioteca do SAT "_s + shownLibraryPath(u"SAT_"_s + notASatModel) +
+                              u" não tem a função "_s + function + u'.');
+    }
+
+    // The setting names the convention of the unit's library. Where there are two, a sale and a
+    // cancellation go through a few hundred times in the matching one, so that a stack left
+    // unbalanced by every call would show. Under the cdecl setting a stdcall library is refused,
+    // since its exports carry the stdcall decoration. Under the stdcall setting a cdecl library's
+    // plain names cannot be told from a stdcall one's and its first call corrupts the stack: that
+    // case is not run.
+    void callsTheLibraryInTheConventionOfTheSetting_data()
+    {
+        QTest::addColumn<QByteArray>("setting");
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<bool>("callable");
+
+        QTest::newRow("cdecl library, cdecl") << QByteArray("cdecl") << model << true;
+        QTest::newRow("stdcall library, stdcall") << QByteArray("stdcall") << stdcallModel << true;
+        QTest::newRow("stdcall library with '_', stdcall")
+            << QByteArray("stdcall") << underscoredModel << true;
+        QTest::newRow("stdcall library, cdecl")
+            << QByteArray("cdecl") << stdcallModel << !twoCallingConventions;
+        QTest::newRow("stdcall library with '_', cdecl")
+            << QByteArray("cdecl") << underscoredModel << !twoCallingConventions;
+        if (!twoCallingConventions)
+            QTest::newRow("cdecl library, stdcall") << QByteArray("stdcall") << model << true;
+    }
+
+    void callsTheLibraryInTheConventionOfTheSetting()
+    {
+        QFETCH(QByteArray, setting);
+        QFETCH(QString, library);
+        QFETCH(bool, callable);
+        FakeSatDevice &called = deviceOf(library);
+        qputenv("PDV_SAT_CALLING_CONVENTION", setting);
+        Settings::validate();
+        SatService sat(library);
+        if (!callable) {
+            QVERIFY_THROWS_EXCEPTION(SatLibraryError, sat.enviarDados(activationCode, QString()));
+            QCOMPARE(called.callCount(), 0);
+            return;
+        }
+        const QString document = NfcService::saleXml(sampleSale());
+        constexpr int sales = 200;
+        for (int sold = 0; sold < sales; ++sold) {
+            const SatAnswer issued = sat.enviarDados(activationCode, document);
+            QCOMPARE(issued.EEEEE, u"06000"_s);
+            QCOMPARE(issued.numeroSessao, QString::number(sat.sessionNumber()));
+            QVERIFY(issued.chaveConsulta);
+            Sale sale = sampleSale();
+            sale.accessKey = issued.chaveConsulta->mid(3);
+            const SatAnswer cancelled = sat.CancelarUltimaVenda(sale);
+            QCOMPARE(cancelled.EEEEE, u"07000"_s);
+            QVERIFY(cancelled.xml && !cancelled.xml->isEmpty());
+        }
+        QCOMPARE(called.callCount(), 2 * sales);
+        const int last = 2 * sales - 1;
+        QCOMPARE(called.received(last, "function"), "CancelarUltimaVenda");
+        QCOMPARE(called.received(last, "codigoDeAtivacao"), activationCode.toUtf8());
+        QCOMPARE(called.received(last - 1, "dados"), document.toUtf8());
+    }
+
+    // The stdcall builds stand for makers' libraries built without a .def file only if they have
+    // their decorated names alone.
+    void theStdcallFakesExportDecoratedNamesAlone_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QByteArray>("prefix");
+        QTest::newRow("mingw") << stdcallModel << QByteArray();
+        QTest::newRow("with '_'") << underscoredModel << QByteArray("_");
+    }
+
+    void theStdcallFakesExportDecoratedNamesAlone()
+    {
+        QFETCH(QString, library);
+        QFETCH(QByteArray, prefix);
+        if (!twoCallingConventions)
+            QSKIP("Only 32-bit Windows decorates the names of stdcall functions");
+        QLibrary built(deviceOf(library).path());
+        const QByteArrayList names{"EnviarDadosVenda", "CancelarUltimaVenda"};
+        for (const QByteArray &name : names)
+            QVERIFY2(!built.resolve(name.constData()), name.constData());
+        QVERIFY(built.resolve(prefix + "EnviarDadosVenda@12"));
+        QVERIFY(built.resolve(prefix + "CancelarUltimaVenda@16"));
     }
 
     void loadsTheLibraryOfTheUnitsEnvironment_data()

@@ -49,6 +49,20 @@ std::optional<std::chrono::seconds> timeoutFrom(const QByteArray &text)
     return std::chrono::seconds(seconds);
 }
 
+std::optional<SatCallingConvention> callingConventionFrom(const QString &name)
+{
+    if (name == QLatin1String("cdecl"))
+        return SatCallingConvention::Cdecl;
+    if (name == QLatin1String("stdcall"))
+        return SatCallingConvention::Stdcall;
+    return std::nullopt;
+}
+
+QString satCallingConventionName()
+{
+    return setting("PDV_SAT_CALLING_CONVENTION", buildsettings::satCallingConvention);
+}
+
 } // namespace
 
 QUrl Settings::backendUrl()
@@ -83,6 +97,12 @@ std::chrono::seconds Settings::requestTimeout()
         .value_or(std::chrono::seconds(buildsettings::requestTimeoutSeconds));
 }
 
+SatCallingConvention Settings::satCallingConvention()
+{
+    // validate() refuses any other name when the client starts, and CMake the build's own.
+    return callingConventionFrom(satCallingConventionName()).value_or(SatCallingConvention::Cdecl);
+}
+
 QString Settings::version()
 {
     return QString::fromLatin1(buildsettings::version);
@@ -113,6 +133,10 @@ void Settings::validate()
         throw std::runtime_error(
             "PDV_REQUEST_TIMEOUT_SECONDS must be whole seconds from 1 to 2147483; got '" +
             timeout.toStdString() + "'");
+    }
+    if (!callingConventionFrom(satCallingConventionName())) {
+        throw std::runtime_error("PDV_SAT_CALLING_CONVENTION must be cdecl or stdcall; got '" +
+                                 satCallingConventionName().toStdString() + "'");
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sat_calling_convention.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -20,6 +22,9 @@ public:
     // How long a backend or postal-code request may take, from its start to the end of its
     // answer, before it fails.
     static std::chrono::seconds requestTimeout();
+    // How the SAT library of the unit is called: "cdecl" or "stdcall". It matters on 32-bit
+    // Windows alone, where the makers' libraries differ.
+    static SatCallingConvention satCallingConvention();
     static QString version();
 
     // Throws std::runtime_error naming the first override that is not acceptable.

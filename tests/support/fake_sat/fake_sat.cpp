@@ -24,9 +24,22 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
+// The two SAT functions in the convention of the maker this build of the fake stands for; the
+// functions by which tests drive it are cdecl in every build.
+#if defined(FAKE_SAT_STDCALL)
+#define FAKE_SAT_CALL PDV_STDCALL
+#else
+#define FAKE_SAT_CALL PDV_CDECL
+#endif
+// mingw exports a stdcall function as "Name@N", other toolchains as "_Name@N": the build that
+// stands for the latter exports its two SAT functions by a .def file, under those names alone.
+#if defined(FAKE_SAT_EXPORTED_BY_DEF)
+#define FAKE_SAT_EXPORT
+#else
+#define FAKE_SAT_EXPORT Q_DECL_EXPORT
+#endif
 
-__extension__ using Wide = __int128;
+namespace {
 
 const QString layoutVersion = u"0.07"_s;
 const QString stateCode = u"35"_s;
@@ -254,11 +267,17 @@ struct Line
 // qCom in 10^-4 times vUnCom in 10^-3, in 10^-7, to centavos. ABNT NBR 5891: a discarded part
 // below half goes, above half adds a centavo, and exactly half (a 5 followed by zeros only)
 // leaves the centavo even.
-qint64 lineCentavos(Wide product, bool truncate)
+// The product may not fit in 64 bits, so qCom is split at the discarded digits into
+// high * 10^5 + low: the centavos are then high * vUnCom + (low * vUnCom) / 10^5 and the
+// discarded part is (low * vUnCom) % 10^5, each of which fits. The centavos are unsigned, so that
+// a line far beyond any sale wraps instead of overflowing.
+qint64 lineCentavos(qint64 quantity, qint64 unitPrice, bool truncate)
 {
-    constexpr Wide dropped = 100000;
-    const Wide centavos = product / dropped;
-    const Wide rest = product % dropped;
+    constexpr qint64 dropped = 100000;
+    const qint64 lowProduct = quantity % dropped * unitPrice;
+    const quint64 centavos =
+        quint64(quantity / dropped) * quint64(unitPrice) + quint64(lowProduct / dropped);
+    const qint64 rest = lowProduct % dropped;
     if (truncate || 2 * rest < dropped || (2 * rest == dropped && centavos % 2 == 0))
         return qint64(centavos);
     return qint64(centavos + 1);
@@ -278,7 +297,7 @@ Line lineOf(const QDomElement &det, int number)
         throw invalid(u"indRegra diferente de A"_s);
     line.quantity = decimal(line.prod, u"qCom"_s, quantityFormat);
     const qint64 unitPrice = decimal(line.prod, u"vUnCom"_s, unitPriceFormat);
-    line.vProd = lineCentavos(Wide(line.quantity) * Wide(unitPrice), device().truncatesLines);
+    line.vProd = lineCentavos(line.quantity, unitPrice, device().truncatesLines);
     line.vDesc = decimal(line.prod, u"vDesc"_s, amountFormat, false);
     line.vOutro = decimal(line.prod, u"vOutro"_s, amountFormat, false);
     line.vItem = line.vProd - line.vDesc + line.vOutro;
@@ -617,9 +636,9 @@ QString answerTimeStamp(const QDateTime &at)
 
 extern "C" {
 
-Q_DECL_EXPORT const char *PDV_SAT_CALL EnviarDadosVenda(std::int32_t numeroSessao,
-                                                        const char *codigoDeAtivacao,
-                                                        const char *dadosVenda)
+FAKE_SAT_EXPORT const char *FAKE_SAT_CALL EnviarDadosVenda(std::int32_t numeroSessao,
+                                                           const char *codigoDeAtivacao,
+                                                           const char *dadosVenda)
 {
     record("EnviarDadosVenda", numeroSessao, codigoDeAtivacao, nullptr, dadosVenda);
     if (device().disconnected)
@@ -643,10 +662,10 @@ Q_DECL_EXPORT const char *PDV_SAT_CALL EnviarDadosVenda(std::int32_t numeroSessa
     }
 }
 
-Q_DECL_EXPORT const char *PDV_SAT_CALL CancelarUltimaVenda(std::int32_t numeroSessao,
-                                                           const char *codigoDeAtivacao,
-                                                           const char *chave,
-                                                           const char *dadosCancelamento)
+FAKE_SAT_EXPORT const char *FAKE_SAT_CALL CancelarUltimaVenda(std::int32_t numeroSessao,
+                                                              const char *codigoDeAtivacao,
+                                                              const char *chave,
+                                                              const char *dadosCancelamento)
 {
     record("CancelarUltimaVenda", numeroSessao, codigoDeAtivacao, chave, dadosCancelamento);
     Device &sat = device();

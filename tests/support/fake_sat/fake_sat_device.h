@@ -29,16 +29,33 @@ inline QString placeSatLibrary(const QString &built, const QString &workingDirec
     return path;
 }
 
-// A copy of the fake SAT library placed where the client looks for the library of a SAT model
-// (FAKE unless told), and the test's handle on that copy: the client loads the same file, so
-// both see one device.
+// A build of the fake SAT library: its file and the calling convention of its two SAT functions.
+struct FakeSatBuild
+{
+    QString path;
+    SatCallingConvention convention;
+
+    // The build that most tests use: cdecl, under the plain names.
+    static FakeSatBuild plain()
+    {
+        return {QStringLiteral(PDV_FAKE_SAT_PATH), SatCallingConvention::Cdecl};
+    }
+};
+
+// A copy of a build of the fake SAT library (the plain one unless told) placed where the client
+// looks for the library of a SAT model (FAKE unless told), and the test's handle on that copy:
+// the client loads the same file, so both see one device.
 class FakeSatDevice
 {
 public:
     FakeSatDevice(const QString &workingDirectory, bool production,
-                  const QString &model = QString::fromLatin1(fakesat::model))
-        : m_path(placeSatLibrary(QStringLiteral(PDV_FAKE_SAT_PATH), workingDirectory, production,
-                                 model))
+                  const QString &model = QString::fromLatin1(fakesat::model),
+                  const FakeSatBuild &build = FakeSatBuild::plain())
+        : m_workingDirectory(workingDirectory)
+        , m_production(production)
+        , m_model(model)
+        , m_convention(build.convention)
+        , m_path(placeSatLibrary(build.path, workingDirectory, production, model))
     {
         m_library.setFileName(m_path);
         if (!m_library.load())
@@ -71,8 +88,8 @@ public:
     // makes of it.
     QString issue(const QString &saleDocument)
     {
-        const auto send = resolve<EnviarDadosVendaFunction>("EnviarDadosVenda");
-        return QString::fromUtf8(send(10000, fakesat::activationCode, saleDocument.toUtf8()));
+        return SatLibrary::open(m_workingDirectory, m_production, m_model, m_convention)
+            .enviarDadosVenda(10000, QString::fromLatin1(fakesat::activationCode), saleDocument);
     }
     int callCount() { return m_callCount(); }
     // A field of a call as the device received it: "function", "numeroSessao",
@@ -88,6 +105,10 @@ private:
         return function;
     }
 
+    QString m_workingDirectory;
+    bool m_production;
+    QString m_model;
+    SatCallingConvention m_convention;
     QString m_path;
     QLibrary m_library;
     fakesat::ResetFunction m_reset = nullptr;

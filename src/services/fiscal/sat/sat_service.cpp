@@ -1,6 +1,7 @@
 #include "sat_service.h"
 
 #include "sat_session_numbers.h"
+#include "services/config/settings.h"
 #include "services/fiscal/cfe/nfc_service.h"
 #include "services/storage/signed_in_state.h"
 
@@ -40,7 +41,8 @@ SatAnswer SatAnswer::fromText(const QString &answer)
 SatService::SatService(const std::optional<QString> &satModel)
     : m_sessionNumber(SatSessionNumbers::draw())
     , m_unit(SignedInState::company().value_or(Company()))
-    , m_library(SatLibrary::open(QDir::currentPath(), m_unit.envId == 1, satModel))
+    , m_library(SatLibrary::open(QDir::currentPath(), m_unit.envId == 1, satModel,
+                                 Settings::satCallingConvention()))
 {}
 
 SatAnswer SatService::enviarDados(const QString &activationCode, const QString &saleDocument)

@@ -40,8 +40,9 @@ struct SatAnswer
 class SatService
 {
 public:
-    // Reads the unit from the store and loads the library of the model; fails with
-    // SatLibraryError "O arquivo <path> não foi encontrado".
+    // Reads the unit from the store and loads the library of the model, to be called in the
+    // calling convention of the settings; fails with SatLibraryError "O arquivo <path> não foi
+    // encontrado".
     explicit SatService(const std::optional<QString> &satModel);
 
     // The session number of the next sale call.
