@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -307,6 +308,8 @@ private slots:
     void adjustsTheStockOfTheOneItemItsIdNames();
     void listsTheEntriesOfTheDayTheDateTextNames();
     void reportsTheSalesOfTheRangeByProfessionalAndMethod();
+    void printsEachAnsweredRequestWhenAsked_data();
+    void printsEachAnsweredRequestWhenAsked();
 };
 
 void DevBackendTest::signsInAndKeepsTheUnitAndCatalogue()
@@ -987,6 +990,41 @@ void DevBackendTest::reportsTheSalesOfTheRangeByProfessionalAndMethod()
     QCOMPARE(salesIn(today, lastWeek), seededLastWeek + 2);
     QCOMPARE(salesIn(QDateTime::currentDateTime(), lastWeek), seededLastWeek + 2);
     QCOMPARE(salesIn(today.addDays(-1), lastWeek), seededLastWeek);
+}
+
+void DevBackendTest::printsEachAnsweredRequestWhenAsked_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("printed");
+    const QStringList port{u"--port"_s, u"0"_s};
+    QTest::newRow("asked") << port + QStringList{u"--log-requests"_s}
+                           << QStringList{u"POST /auth/v1/authentications/signin 400"_s,
+                                          u"GET /cms/v1/nowhere?day=2026-12-16&q=a%20b 404"_s};
+    QTest::newRow("not asked") << port << QStringList();
+}
+
+// Scripts that drive a client against the program wait on these lines for what it has done.
+void DevBackendTest::printsEachAnsweredRequestWhenAsked()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, printed);
+    testing::TestStore store;
+    QProcess program;
+    program.start(QStringLiteral(PDV_DEV_BACKEND_PATH), arguments);
+    QVERIFY(program.waitForStarted());
+    while (!program.canReadLine())
+        QVERIFY2(program.waitForReadyRead(10000), program.readAllStandardError().constData());
+    const QString first = QString::fromUtf8(program.readLine()).trimmed();
+    QVERIFY2(first.startsWith(u"listening on http://127.0.0.1:"_s), qPrintable(first));
+    qputenv("PDV_BACKEND_URL", first.sliced(first.indexOf(u"http"_s)).toUtf8());
+
+    QCOMPARE(rawCall("POST", u"/auth/v1/authentications/signin"_s, "{").status, 400);
+    QCOMPARE(rawCall("GET", u"/cms/v1/nowhere?day=2026-12-16&q=a%20b"_s, QByteArray()).status, 404);
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+    qunsetenv("PDV_BACKEND_URL");
+    const QString rest = QString::fromUtf8(program.readAllStandardOutput());
+    QCOMPARE(rest.split(u'\n', Qt::SkipEmptyParts), printed);
 }
 
 QTEST_MAIN(DevBackendTest)

@@ -27,7 +27,12 @@ loopback::Answer failure(int status, QLatin1StringView key, const QString &messa
 
 DevBackend::DevBackend(QString stateFile)
     : m_stateFile(std::move(stateFile))
-    , m_server([this](const loopback::Request &request) { return handle(request); })
+    , m_server([this](const loopback::Request &request) {
+        loopback::Answer answer = handle(request);
+        if (m_answerWatch)
+            m_answerWatch(request, answer.status);
+        return answer;
+    })
 {
     if (!m_stateFile.isEmpty() && QFileInfo::exists(m_stateFile))
         m_stateFileUnreadable = !m_state.load(m_stateFile);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 namespace pdv::devbackend {
 
 // The demo backend: every endpoint the client calls, answered from a state held in memory
@@ -29,6 +31,10 @@ public:
 
     loopback::Answer handle(const loopback::Request &request);
 
+    // Called with each request as its answer is about to be sent, and the answer's status.
+    using AnswerWatch = std::function<void(const loopback::Request &, int status)>;
+    void watchAnswers(AnswerWatch watch) { m_answerWatch = std::move(watch); }
+
 private:
     loopback::Answer answer(const Route &route, Context &context);
     Session sessionOf(const loopback::Request &request) const;
@@ -37,6 +43,7 @@ private:
     bool m_stateFileUnreadable = false;
     DevBackendState m_state;
     Router m_router;
+    AnswerWatch m_answerWatch;
     loopback::LoopbackServer m_server;
 };
 

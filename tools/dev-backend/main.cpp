@@ -26,8 +26,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption stateFile(
         u"state-file"_s, u"Keep the data in this file: loaded at start, saved after each change."_s,
         u"PATH"_s);
+    const QCommandLineOption logRequests(
+        u"log-requests"_s,
+        u"After the address, one line on standard output for each request answered: its "
+        "method, path (with the query) and the answer's status, as in \"POST /sales 201\"."_s);
     parser.addOption(port);
     parser.addOption(stateFile);
+    parser.addOption(logRequests);
     parser.process(application);
 
     bool ok = false;
@@ -47,8 +52,17 @@ int main(int argc, char *argv[])
         err << "Cannot listen on 127.0.0.1:" << portNumber << '\n';
         return 1;
     }
-    // The first line is for scripts: they read the address from it.
+    // The first line is for scripts: they read the address from it, and with --log-requests
+    // wait on the lines that follow for what a client has done.
     QTextStream out(stdout);
     out << "listening on " << backend.url().toString() << Qt::endl;
+    if (parser.isSet(logRequests)) {
+        backend.watchAnswers([&out](const pdv::loopback::Request &request, int status) {
+            const QString query = request.rawQuery.isEmpty()
+                                      ? QString()
+                                      : u'?' + QString::fromLatin1(request.rawQuery);
+            out << request.method << ' ' << request.path << query << ' ' << status << Qt::endl;
+        });
+    }
     return QCoreApplication::exec();
 }

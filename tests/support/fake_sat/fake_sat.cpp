@@ -716,6 +716,15 @@ Q_DECL_EXPORT void FakeSat_FixClock(const char *isoDateTime)
     device().fixedClock = at.isValid() ? std::optional<QDateTime>(at) : std::nullopt;
 }
 
+namespace {
+// A run of the whole program, where no test can call the function above, fixes the clock with
+// PDV_FAKE_SAT_CLOCK ("yyyy-MM-ddTHH:mm:ss") as the library is loaded.
+[[maybe_unused]] const bool clockFixedByEnvironment = [] {
+    FakeSat_FixClock(qgetenv("PDV_FAKE_SAT_CLOCK").constData());
+    return true;
+}();
+} // namespace
+
 Q_DECL_EXPORT void FakeSat_WriteCfeIn(const char *encoding, const char *declared)
 {
     device().cfeEncoding = bytesOf(encoding);
