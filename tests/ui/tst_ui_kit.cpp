@@ -12,13 +12,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPromise>
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorofuture.h>
 
 #include <chrono>
 #include <memory>
@@ -41,10 +42,10 @@ public:
     {
         const auto self = keepAlive(this);
         running = true;
-        QTimer delay;
-        delay.setSingleShot(true);
-        delay.start(100ms);
-        co_await qCoro(&delay, &QTimer::timeout);
+        QPromise<void> delay;
+        delay.start();
+        QTimer::singleShot(100ms, this, [&delay] { delay.finish(); });
+        co_await delay.future();
         running = false;
         notify();
     }
