@@ -2,6 +2,7 @@
 #include "platform/spooler_cups.h"
 #include "private_cups_scheduler.h"
 #include "services/print/raw_printer.h"
+#include "support/spooled_bytes.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -26,14 +27,6 @@ namespace {
 
 constexpr int jobTimeoutMs = 10000;
 
-QByteArray everyByteValue()
-{
-    QByteArray bytes;
-    for (int value = 0; value < 256; ++value)
-        bytes.append(static_cast<char>(value));
-    return bytes;
-}
-
 struct CapturedJob
 {
     int id = 0;
@@ -53,12 +46,6 @@ quint16 closedLoopbackPort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
-}
-
-std::span<const std::byte> bytesOf(const QByteArray &bytes)
-{
-    return std::as_bytes(
-        std::span<const char>(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 } // namespace

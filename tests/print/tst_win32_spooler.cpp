@@ -6,6 +6,7 @@
 #include "platform/spooler_win32.h"
 #include "services/print/esc_pos.h"
 #include "services/print/raw_printer.h"
+#include "support/spooled_bytes.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -22,19 +23,12 @@
 
 using namespace pdv::platform;
 using namespace pdv::print;
+using namespace pdv::testing;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 constexpr int jobTimeoutMs = 20000;
-
-QByteArray everyByteValue()
-{
-    QByteArray bytes;
-    for (int value = 0; value < 256; ++value)
-        bytes.append(static_cast<char>(value));
-    return bytes;
-}
 
 // A bakery's sale as the receipt printer gets it: accents and "&" in Latin-1, names longer
 // than the paper's line, a QR code and the cut; a few KB in all.
@@ -71,12 +65,6 @@ QList<QByteArray> shopReceipt()
           << escPos.text(u"Obrigado pela preferência & volte sempre!"_s, normalCenter)
           << escPos.cut();
     return lines;
-}
-
-std::span<const std::byte> bytesOf(const QByteArray &bytes)
-{
-    return std::as_bytes(
-        std::span<const char>(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 bool underWine()
