@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 #include "platform/first_paint_marker.h"
+#include "platform/process_end.h"
 #include "services/security/file_key_vault.h"
 #include "services/security/system_key_vault.h"
 #include "services/storage/store_layer.h"
@@ -24,9 +25,9 @@ QCoro::Task<> startOrQuit(pdv::StartUp &startUp, pdv::security::KeyVault &keycha
         QCoreApplication::exit(1);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The program from its application object to the store's close; Qt's threads are told to stop
+// as the application object goes.
+int run(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     pdv::platform::markFirstPaintWhenAsked(application);
@@ -41,5 +42,14 @@ int main(int argc, char *argv[])
     QTimer::singleShot(0, [&] { startOrQuit(startUp, keychain, keyFile); });
     const int status = QApplication::exec();
     pdv::storage::StoreLayer::instance().closeAll();
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int status = run(argc, argv);
+    pdv::platform::endWithoutLibraryTeardown(status);
     return status;
 }

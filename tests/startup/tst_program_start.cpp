@@ -16,13 +16,17 @@
 #include "services/security/credential_manager_key_vault.h"
 
 #include <QStandardPaths>
+
+#include <windows.h>
 #endif
 
 namespace {
 
 // Starts the program with its home in `home` and waits for its first paint: false when it
 // ended, or 30 s went by, first. The process is left running for the caller to look at.
-bool startToFirstPaint(QProcess &program, const QString &home)
+// Variables in `extra` are set for the program on top of the test's own.
+bool startToFirstPaint(QProcess &program, const QString &home,
+                       const QProcessEnvironment &extra = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name :
@@ -38,6 +42,8 @@ bool startToFirstPaint(QProcess &program, const QString &home)
     // Nothing of a test may reach a real host.
     environment.insert(QStringLiteral("PDV_UPDATE_FEED_URL"),
                        QStringLiteral("http://127.0.0.1:1/tarvik/PDV/appcast.xml"));
+    for (const QString &name : extra.keys())
+        environment.insert(name, extra.value(name));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(PDV_PROGRAM), QStringList());
@@ -53,6 +59,30 @@ bool startToFirstPaint(QProcess &program, const QString &home)
 }
 
 #ifdef Q_OS_WIN
+
+// Asks the visible top-level windows of the process to close, as a person does: false when it
+// has none.
+bool closeWindowsOf(qint64 processId)
+{
+    struct Search
+    {
+        DWORD processId;
+        bool found;
+    } search{DWORD(processId), false};
+    EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto *found = reinterpret_cast<Search *>(parameter);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == found->processId && IsWindowVisible(window)) {
+                PostMessageW(window, WM_CLOSE, 0, 0);
+                found->found = true;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 // Where the program keeps its store and key on Windows: the store in the user's Documents and
 // the key in the user's Credential Manager. Neither follows HOME, so the test works in the
@@ -174,6 +204,46 @@ private slots:
                 firstKey = *key;
             QCOMPARE(*key, firstKey);
         }
+    }
+
+    // Closing the window ends the program, with its store closed: a program that stays on
+    // keeps its store's lock, and the next start finds the store taken.
+    void endsOnceItsWindowIsClosed()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("The window is closed through Win32 here; the fault this catches, a process that "
+              "hangs in its libraries' process detach, is of the mingw-w64 runtime");
+#else
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const ProgramFiles files(home.path());
+        if (files.anyThere())
+            QSKIP(qPrintable(QStringLiteral("The program has a store or key of this user already "
+                                            "(%1): the test starts it only where it has none, "
+                                            "and leaves them alone")
+                                 .arg(files.storePath())));
+        const auto removeFiles = qScopeGuard([&files] { files.remove(); });
+
+        // A window of its own, which the offscreen platform of the tests does not give; and an
+        // update feed on https, whose TLS set-up is one more task of the thread pool.
+        QProcessEnvironment extra;
+        extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("windows"));
+        extra.insert(QStringLiteral("PDV_UPDATE_FEED_URL"),
+                     QStringLiteral("https://127.0.0.1:1/tarvik/PDV/appcast.xml"));
+        QProcess program;
+        const auto stop = qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished(10000);
+        });
+        if (!startToFirstPaint(program, home.path(), extra))
+            QSKIP("The program did not paint a window of its own: under Wine that needs an X "
+                  "display (DISPLAY), which this run has not");
+        QVERIFY2(closeWindowsOf(program.processId()), "the program has no window to close");
+        QVERIFY2(program.waitForFinished(15000),
+                 "the program was still running 15 s after its window was closed");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+#endif
     }
 };
 
