@@ -116,7 +116,8 @@ EOF
 
     export CUPS_SERVER=$socket
     local deadline=$((SECONDS + timeout_s))
-    until "$lpstat" -r >/dev/null 2>&1; do
+    # lpstat -r ends with 0 whether the scheduler runs or not: its words tell.
+    until [ "$("$lpstat" -r 2>/dev/null)" = "scheduler is running" ]; do
         if ! kill -0 "$(cat "$root/cupsd.pid")" 2>/dev/null || [ $SECONDS -ge $deadline ]; then
             echo "cupsd does not answer on $socket:" >&2
             cat "$root/log/cupsd.out" "$root/log/error_log" >&2 2>/dev/null || true
