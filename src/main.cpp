@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 #include "platform/first_paint_marker.h"
 #include "platform/process_end.h"
+#include "platform/sat_library.h"
 #include "services/security/file_key_vault.h"
 #include "services/security/system_key_vault.h"
 #include "services/storage/store_layer.h"
@@ -50,6 +51,7 @@ int run(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     const int status = run(argc, argv);
+    pdv::SatLibrary::unloadAll();
     pdv::platform::endWithoutLibraryTeardown(status);
     return status;
 }

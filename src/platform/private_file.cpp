@@ -62,6 +62,15 @@ bool writeNewPrivateFile(const QString &path, const QByteArray &bytes)
     return complete;
 }
 
+// Windows has no folder to sync: the rename itself is asked to reach the disk before it returns.
+bool renameOver(const QString &from, const QString &to)
+{
+    const std::wstring source = from.toStdWString();
+    const std::wstring target = to.toStdWString();
+    return MoveFileExW(source.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 #else
 
 bool writeNewPrivateFile(const QString &path, const QByteArray &bytes)
@@ -70,6 +79,14 @@ bool writeNewPrivateFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                      QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
            file.write(bytes) == bytes.size() && syncFile(file);
+}
+
+bool renameOver(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
+                            std::filesystem::path(to.toStdU16String()), error);
+    return !error;
 }
 
 #endif
@@ -82,14 +99,7 @@ bool replacePrivateFile(const QString &path, const QByteArray &bytes)
     // A file left aside by a crash is made again: one that is there already keeps whoever
     // made it and its permissions.
     QFile::remove(aside);
-    bool replaced = writeNewPrivateFile(aside, bytes);
-    if (replaced) {
-        std::error_code error;
-        std::filesystem::rename(std::filesystem::path(aside.toStdU16String()),
-                                std::filesystem::path(path.toStdU16String()), error);
-        replaced = !error;
-    }
-    if (!replaced) {
+    if (!writeNewPrivateFile(aside, bytes) || !renameOver(aside, path)) {
         QFile::remove(aside);
         return false;
     }

@@ -6,6 +6,12 @@
 #include <algorithm>
 #include <cstddef>
 
+#ifdef Q_OS_WIN
+#include <QSet>
+
+#include <windows.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace pdv {
@@ -35,6 +41,15 @@ template <class Result, class... Arguments> struct ArgumentBytes<Result (*)(Argu
 {
     static constexpr std::size_t value = (((sizeof(Arguments) + 3) / 4 * 4) + ... + 0);
 };
+
+#ifdef Q_OS_WIN
+// The libraries loaded in this run, by the path they were loaded from.
+QSet<QString> &loadedLibraries()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+#endif
 
 } // namespace
 
@@ -88,7 +103,25 @@ SatLibrary SatLibrary::open(const QString &workingDirectory, bool production,
     auto library = std::make_unique<QLibrary>(file);
     if (!library->load())
         throw SatLibraryError(notFound);
+#ifdef Q_OS_WIN
+    loadedLibraries().insert(file);
+#endif
     return SatLibrary(std::move(library), file, convention);
+}
+
+void SatLibrary::unloadAll()
+{
+#ifdef Q_OS_WIN
+    // Qt keeps a library loaded once it was, and so does every load of it: each reference is
+    // given back until Windows has unloaded it.
+    for (const QString &path : std::as_const(loadedLibraries())) {
+        const std::wstring name = path.toStdWString();
+        for (HMODULE module = GetModuleHandleW(name.c_str()); module && FreeLibrary(module);
+             module = GetModuleHandleW(name.c_str())) {
+        }
+    }
+    loadedLibraries().clear();
+#endif
 }
 
 SatLibrary::SatLibrary(std::unique_ptr<QLibrary> library, QString path,

@@ -84,6 +84,13 @@ public:
     // The path as built, in the platform's separators.
     QString fileName() const { return m_path; }
 
+    // Unloads every SAT library this program loaded, so that each runs its own ending (a
+    // maker's library may close its device or write its log there) before the program ends
+    // without its libraries' process detach (platform::endWithoutLibraryTeardown). Only for the
+    // end of the program, once no SAT operation runs; other platforms end as usual and this
+    // does nothing there.
+    static void unloadAll();
+
     // Each resolves its function when called: by its plain name, and in stdcall also by the
     // names a stdcall export gets from a build without a .def file. A missing export fails with
     // SatLibraryError "A biblioteca do SAT <path> não tem a função <name>.".

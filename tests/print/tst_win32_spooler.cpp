@@ -7,6 +7,7 @@
 #include "services/print/esc_pos.h"
 #include "services/print/raw_printer.h"
 #include "support/spooled_bytes.h"
+#include "support/wine.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -65,12 +66,6 @@ QList<QByteArray> shopReceipt()
           << escPos.text(u"Obrigado pela preferência & volte sempre!"_s, normalCenter)
           << escPos.cut();
     return lines;
-}
-
-bool underWine()
-{
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
 } // namespace

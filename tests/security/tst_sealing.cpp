@@ -1,6 +1,7 @@
 #include "services/security/file_key_vault.h"
 #include "services/security/key_vault.h"
 #include "services/security/value_sealer.h"
+#include "support/wine.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,8 @@ using namespace pdv::security;
 namespace {
 
 #ifdef Q_OS_WIN
+using pdv::testing::underWine;
+
 QString sidText(PSID sid)
 {
     LPWSTR text = nullptr;
@@ -41,12 +44,6 @@ QString currentUser()
     const bool knowsUser = GetTokenInformation(token, TokenUser, user.data(), size, &size);
     CloseHandle(token);
     return knowsUser ? sidText(reinterpret_cast<TOKEN_USER *>(user.data())->User.Sid) : QString();
-}
-
-bool underWine()
-{
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
 // Who but the current user may get at the file, as the system keeps it; empty for no one.

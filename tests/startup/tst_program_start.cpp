@@ -14,6 +14,7 @@
 #ifdef Q_OS_WIN
 #include "platform/windows_credentials.h"
 #include "services/security/credential_manager_key_vault.h"
+#include "support/wine.h"
 
 #include <QStandardPaths>
 
@@ -235,9 +236,11 @@ private slots:
             program.kill();
             program.waitForFinished(10000);
         });
-        if (!startToFirstPaint(program, home.path(), extra))
-            QSKIP("The program did not paint a window of its own: under Wine that needs an X "
-                  "display (DISPLAY), which this run has not");
+        if (pdv::testing::underWine() && qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("Under Wine the program's own window needs an X display (DISPLAY), which this "
+                  "run has not");
+        QVERIFY2(startToFirstPaint(program, home.path(), extra),
+                 "the program ended, or painted no window, within its time");
         QVERIFY2(closeWindowsOf(program.processId()), "the program has no window to close");
         QVERIFY2(program.waitForFinished(15000),
                  "the program was still running 15 s after its window was closed");

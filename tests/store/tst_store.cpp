@@ -294,7 +294,8 @@ private slots:
         QCOMPARE(petsIn(kept), written);
 
         {
-            const FileSizeLimit limit(FileSizeLimit::Bytes(QFileInfo(store.framesPath()).size() + 10));
+            const FileSizeLimit limit(
+                FileSizeLimit::Bytes(QFileInfo(store.framesPath()).size() + 10));
             QVERIFY(!putNow(store, QStringLiteral("pets"),
                             StoreList{StoreRecord::of(Pet{3, QStringLiteral("Mimi")})}));
         }

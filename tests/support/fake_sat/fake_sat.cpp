@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QXmlStreamWriter>
@@ -723,6 +724,23 @@ namespace {
     FakeSat_FixClock(qgetenv("PDV_FAKE_SAT_CLOCK").constData());
     return true;
 }();
+
+// And it learns that the library got its ending, as a maker's library would close its device
+// there, from the file PDV_FAKE_SAT_END_MARK names, written as the library is unloaded.
+struct EndMark
+{
+    EndMark(const EndMark &) = delete;
+    EndMark &operator=(const EndMark &) = delete;
+    EndMark() = default;
+    ~EndMark()
+    {
+        const QString path = qEnvironmentVariable("PDV_FAKE_SAT_END_MARK");
+        QFile mark(path);
+        if (!path.isEmpty() && mark.open(QIODevice::WriteOnly))
+            mark.write("unloaded\n");
+    }
+};
+[[maybe_unused]] const EndMark endMark;
 } // namespace
 
 Q_DECL_EXPORT void FakeSat_WriteCfeIn(const char *encoding, const char *declared)
