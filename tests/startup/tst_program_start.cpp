@@ -61,27 +61,31 @@ bool startToFirstPaint(QProcess &program, const QString &home,
 
 #ifdef Q_OS_WIN
 
+struct WindowSearch
+{
+    DWORD processId;
+    bool found;
+};
+
+// EnumWindows calls back in stdcall on 32-bit Windows, which a lambda cannot be.
+BOOL CALLBACK closeIfOwned(HWND window, LPARAM parameter)
+{
+    auto *search = reinterpret_cast<WindowSearch *>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId && IsWindowVisible(window)) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        search->found = true;
+    }
+    return TRUE;
+}
+
 // Asks the visible top-level windows of the process to close, as a person does: false when it
 // has none.
 bool closeWindowsOf(qint64 processId)
 {
-    struct Search
-    {
-        DWORD processId;
-        bool found;
-    } search{DWORD(processId), false};
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto *found = reinterpret_cast<Search *>(parameter);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == found->processId && IsWindowVisible(window)) {
-                PostMessageW(window, WM_CLOSE, 0, 0);
-                found->found = true;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search{DWORD(processId), false};
+    EnumWindows(closeIfOwned, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
