@@ -24,7 +24,8 @@
 namespace {
 
 // Starts the program with its home in `home` and waits for its first paint: false when it
-// ended, or 30 s went by, first. The process is left running for the caller to look at.
+// ended, or 90 s went by, first (a bound on a hang: a 32-bit program under Wine on a busy machine
+// takes half a minute). The process is left running for the caller to look at.
 // Variables in `extra` are set for the program on top of the test's own.
 bool startToFirstPaint(QProcess &program, const QString &home,
                        const QProcessEnvironment &extra = {})
@@ -52,7 +53,7 @@ bool startToFirstPaint(QProcess &program, const QString &home,
         return false;
     QByteArray written;
     while (!written.contains("first-paint ")) {
-        if (!program.waitForReadyRead(30000))
+        if (!program.waitForReadyRead(90000))
             return false;
         written += program.readAllStandardOutput();
     }
@@ -246,8 +247,9 @@ private slots:
         QVERIFY2(startToFirstPaint(program, home.path(), extra),
                  "the program ended, or painted no window, within its time");
         QVERIFY2(closeWindowsOf(program.processId()), "the program has no window to close");
-        QVERIFY2(program.waitForFinished(15000),
-                 "the program was still running 15 s after its window was closed");
+        // A program that hangs as it ends stays for ever; one that ends takes a few seconds.
+        QVERIFY2(program.waitForFinished(30000),
+                 "the program was still running 30 s after its window was closed");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
 #endif
