@@ -170,6 +170,14 @@ private:
 
 #endif
 
+// Why a test leaves the program alone where it has kept a store or key already.
+QString alreadyThere(const ProgramFiles &files)
+{
+    return QStringLiteral("The program has a store or key of this user already (%1): the test "
+                          "starts it only where it has none, and leaves them alone")
+        .arg(files.storePath());
+}
+
 } // namespace
 
 class ProgramStartTest : public QObject
@@ -184,10 +192,7 @@ private slots:
         QVERIFY(home.isValid());
         const ProgramFiles files(home.path());
         if (files.anyThere())
-            QSKIP(qPrintable(QStringLiteral("The program has a store or key of this user already "
-                                            "(%1): the test starts it only where it has none, "
-                                            "and leaves them alone")
-                                 .arg(files.storePath())));
+            QSKIP(qPrintable(alreadyThere(files)));
         const auto removeFiles = qScopeGuard([&files] { files.remove(); });
 
         QByteArray firstKey;
@@ -224,10 +229,7 @@ private slots:
         QVERIFY(home.isValid());
         const ProgramFiles files(home.path());
         if (files.anyThere())
-            QSKIP(qPrintable(QStringLiteral("The program has a store or key of this user already "
-                                            "(%1): the test starts it only where it has none, "
-                                            "and leaves them alone")
-                                 .arg(files.storePath())));
+            QSKIP(qPrintable(alreadyThere(files)));
         const auto removeFiles = qScopeGuard([&files] { files.remove(); });
 
         // A window of its own, which the offscreen platform of the tests does not give; and an
